@@ -1,0 +1,14 @@
+// Durations as hours, minutes, seconds and milliseconds.
+#ifndef TAVO_RESOURCE_TIME_H
+#define TAVO_RESOURCE_TIME_H
+
+// "H%02ld:M%02ld:S%02ld.%03ld" of a duration in seconds, in a static buffer
+// that the next call overwrites.
+const char* time2ASCII(double seconds);
+
+// The processor clock as the stopwatch reads it: milliseconds of elapsed
+// (wall-clock) time since an arbitrary start, truncated to 32 bits.
+long tavo_clock();
+constexpr long tavo_clocks_per_sec = 1000;
+
+#endif

@@ -1,0 +1,34 @@
+// The constants and tables that every program defines for the library to read.
+#ifndef TAVO_PROGRAM_H
+#define TAVO_PROGRAM_H
+
+#include <cstdint>
+
+#include "Resource/io.h"
+
+struct PointerArray;
+struct ToolControl;
+
+// The tool calls of the netlist, in netlist order, as start-up sets them up.
+struct ToolRecordSpec {
+    const char* tool_name;
+    int segment;
+};
+
+extern char netlist_title[];            // writable: the title as the banner prints it
+extern const char build_stamp[];        // "<date as asctime gives it> by <name>"
+extern const char compiler_version[];   // "V4.02 for Win64", ...
+extern const char netlist_source[];     // netlist name with ".tmp"
+extern const std::int64_t random_seed;  // the netlist's seed constant
+
+extern const IoManagerBuild program_io_build;
+
+extern const ToolRecordSpec program_tools[];  // program_tool_count entries
+extern const int program_tool_count;
+extern ToolControl program_tool_controls[];   // one record per entry of program_tools
+
+// The netlist's parameter pointer array, freed by the last end handler; null
+// when the netlist has none.
+extern PointerArray* const program_parameter_array;
+
+#endif

@@ -1,0 +1,100 @@
+// Running code or a program in a child process and capturing what it prints.
+#include "capture.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+std::string slurp_fd(int fd) {
+    std::string text;
+    lseek(fd, 0, SEEK_SET);
+    char buffer[65536];
+    ssize_t n;
+    while ((n = read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(n));
+    return text;
+}
+
+int temp_fd() {
+    char name[] = "/tmp/tavo_capture_XXXXXX";
+    int fd = mkstemp(name);
+    unlink(name);
+    return fd;
+}
+
+ChildResult run(const std::function<void()>& child, const std::string& stdout_path) {
+    std::fflush(nullptr);
+    int out_fd = temp_fd();
+    int err_fd = temp_fd();
+    pid_t pid = fork();
+    if (pid == 0) {
+        int target = out_fd;
+        if (!stdout_path.empty()) target = open(stdout_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(target, 1);
+        dup2(err_fd, 2);
+        int in = open("/dev/null", O_RDONLY);
+        dup2(in, 0);
+        child();
+        std::fflush(nullptr);
+        _exit(0);
+    }
+    int wstatus = 0;
+    waitpid(pid, &wstatus, 0);
+    ChildResult result;
+    result.exited = WIFEXITED(wstatus);
+    result.status = result.exited ? WEXITSTATUS(wstatus) : WTERMSIG(wstatus);
+    result.out = slurp_fd(out_fd);
+    result.err = slurp_fd(err_fd);
+    close(out_fd);
+    close(err_fd);
+    return result;
+}
+
+}  // namespace
+
+ChildResult run_in_child(const std::function<void()>& body, const std::string& stdout_path) {
+    return run(body, stdout_path);
+}
+
+ChildResult run_program(const std::string& executable, const std::string& dir, const std::string& stdout_path) {
+    return run(
+        [&] {
+            if (chdir(dir.c_str()) != 0) _exit(127);
+            execl(executable.c_str(), executable.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        },
+        stdout_path);
+}
+
+std::string make_temp_dir() {
+    char name[] = "/tmp/tavo_run_XXXXXX";
+    char* dir = mkdtemp(name);
+    return dir ? dir : "/tmp";
+}
+
+std::vector<std::string> split_lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::string::size_type start = 0;
+    while (start < text.size()) {
+        std::string::size_type end = text.find('\n', start);
+        if (end == std::string::npos) {
+            lines.push_back(text.substr(start));
+            break;
+        }
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}

@@ -1,0 +1,36 @@
+// Running code or a program in a child process and capturing what it prints.
+#ifndef TAVO_TESTS_CAPTURE_H
+#define TAVO_TESTS_CAPTURE_H
+
+#include <functional>
+#include <string>
+#include <vector>
+
+struct ChildResult {
+    bool exited = false;  // ended through exit, not a signal
+    int status = -1;      // exit status, or the signal number
+    std::string out;      // standard output
+    std::string err;      // standard error
+};
+
+// Runs body in a forked child with its standard output and error captured.
+// A body that returns ends the child through run_exit's path-free _exit(0)
+// after flushing. stdout_path, when given, receives the standard output
+// instead (for example "/dev/full"); out is then empty.
+ChildResult run_in_child(const std::function<void()>& body, const std::string& stdout_path = "");
+
+// Runs an executable with no arguments in directory dir, standard input
+// from /dev/null; stdout_path as above.
+ChildResult run_program(const std::string& executable, const std::string& dir,
+                        const std::string& stdout_path = "");
+
+// A new empty directory under the system's temporary directory.
+std::string make_temp_dir();
+
+// The text cut into lines at '\n' (a last line without '\n' is kept).
+std::vector<std::string> split_lines(const std::string& text);
+
+// The whole content of a file ("" when it cannot be read).
+std::string read_file(const std::string& path);
+
+#endif

@@ -1,0 +1,17 @@
+// Neutral program constants for the unit tests.
+#include "program.h"
+#include "tavo.h"
+#include "Resource/fsl.h"
+#include "Resource/ganging.h"
+
+char netlist_title[] = "unit test";
+const char build_stamp[] = "Thu Jan  1 00:00:00 2026 by designer";
+const char compiler_version[] = "V4.02 for Win64";
+const char netlist_source[] = "unit.tmp";
+const std::int64_t random_seed = 12345;
+const IoManagerBuild program_io_build = IO_MANAGER_FULL;
+const ToolRecordSpec program_tools[] = {{"itool_fft", 1}};
+const int program_tool_count = 1;
+ToolControl program_tool_controls[1];
+PointerArray* const program_parameter_array = nullptr;
+const long double FSL[] = {2e9L, 2e6L, 0.0L};
