@@ -1,0 +1,22 @@
+// White-space compaction, joining, line extraction and pattern replacement.
+#ifndef TAVO_RESOURCE_STRING_H
+#define TAVO_RESOURCE_STRING_H
+
+// Drops the white space before the first word and after the last, and makes
+// every inner run one blank, in place. Returns text (NULL for NULL).
+char* compact_spaces(char* text);
+
+// The texts one after the other, cut to 510 characters, each in a static
+// buffer of its own that its next call overwrites.
+char* join_2_strings(const char* a, const char* b);
+char* join_3_strings(const char* a, const char* b, const char* c);
+
+// Copies the first line of text (up to a newline or a backslash-n) into line,
+// at most line_size - 1 characters, and returns the rest of text.
+const char* extract_line(const char* text, char* line, int line_size);
+
+// Replaces every occurrence of pattern in text (room for text_size
+// characters with the terminator) until none is left. Returns NULL.
+char* replace_string(char* text, int text_size, const char* pattern, const char* replacement);
+
+#endif
