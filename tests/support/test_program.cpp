@@ -3,6 +3,7 @@
 #include "tavo.h"
 #include "Resource/fsl.h"
 #include "Resource/ganging.h"
+#include "Resource/keyword.h"
 
 char netlist_title[] = "unit test";
 const char build_stamp[] = "Thu Jan  1 00:00:00 2026 by designer";
@@ -15,3 +16,10 @@ const int program_tool_count = 1;
 ToolControl program_tool_controls[1];
 PointerArray* const program_parameter_array = nullptr;
 const long double FSL[] = {2e9L, 2e6L, 0.0L};
+
+// The option table of the unit tests: a test points test_keyword_table at its
+// own table; without one every query answers 0.
+KeywordTable* test_keyword_table = nullptr;
+int instance_keyword_query(const char* function, int instance, const char* keyword) {
+    return test_keyword_table ? keyword_table_query(test_keyword_table, function, instance, keyword) : 0;
+}
