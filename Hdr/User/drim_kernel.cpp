@@ -1,0 +1,72 @@
+// Unchanged-step products compiled for the small model sizes, in the order of the general path.
+#include "drim_kernel.h"
+
+#include <array>
+#include <cstddef>
+#include <utility>
+
+#include "drim_model.h"
+
+namespace {
+
+constexpr int MAX_N = 6;  // states
+constexpr int MAX_M = 4;  // input columns
+constexpr int MAX_A = 4;  // linear outputs
+
+// r <- M v for an R x K column-major M: every r(i) summed from 0 over the
+// columns in order, as the general matrix-vector product does.
+template <int R, int K>
+inline void product(const double* __restrict matrix, const double* __restrict v, double* __restrict r) {
+    for (int i = 0; i < R; ++i) {
+        double sum = 0.0;
+        for (int j = 0; j < K; ++j) sum += matrix[i + j * R] * v[j];
+        r[i] = sum;
+    }
+}
+
+template <int N, int M>
+void state_update(DrimInstance* s) {
+    double first[N], second[N];
+    product<N, N>(s->PHI.data(), s->x.data(), first);
+    product<N, M>(s->drim_B.data(), s->u_old.data(), second);
+    double* x = s->x.data();
+    for (int i = 0; i < N; ++i) x[i] = first[i] + second[i];
+}
+
+template <int A, int N, int M>
+void linear_outputs(DrimInstance* s) {
+    double first[A], second[A];
+    product<A, N>(s->C.data(), s->x.data(), first);
+    product<A, M>(s->D.data(), s->u_old.data(), second);
+    double* y_lin = s->y_lin.data();
+    double* y = s->output_values;
+    for (int i = 0; i < A; ++i) {
+        y_lin[i] = first[i] + second[i];
+        y[i] = y_lin[i];
+    }
+}
+
+template <int A, int N, int M>
+constexpr DrimKernel make_kernel() {
+    return DrimKernel{&state_update<N, M>, &linear_outputs<A, N, M>};
+}
+
+// Table index (a - 1) * MAX_N * MAX_M + (n - 1) * MAX_M + (m - 1).
+template <std::size_t... I>
+constexpr auto make_table(std::index_sequence<I...>) {
+    return std::array<DrimKernel, sizeof...(I)>{
+        make_kernel<static_cast<int>(I / (MAX_N * MAX_M)) + 1, static_cast<int>(I / MAX_M % MAX_N) + 1,
+                    static_cast<int>(I % MAX_M) + 1>()...};
+}
+
+}  // namespace
+
+namespace {
+constexpr auto kernels = make_table(std::make_index_sequence<MAX_A * MAX_N * MAX_M>());
+}
+
+const DrimKernel* drim_find_kernel(const DrimInstance* s) {
+    if (s->no_states || s->b != 0 || s->c != 0 || s->d != 0 || s->energy_output != 0) return nullptr;
+    if (s->n < 1 || s->n > MAX_N || s->m < 1 || s->m > MAX_M || s->a < 1 || s->a > MAX_A) return nullptr;
+    return &kernels[static_cast<std::size_t>((s->a - 1) * MAX_N * MAX_M + (s->n - 1) * MAX_M + (s->m - 1))];
+}
