@@ -599,6 +599,8 @@ TEST(DmTags, AreCompactedCutAndStored) {
         {"fft", "fft", "fft"},
         // The work buffer takes 135 characters, the record 126.
         {x300, std::string(135, 'x'), std::string(126, 'x')},
+        {std::string(127, 'v'), std::string(127, 'v'), std::string(126, 'v')},
+        {std::string(126, 'v'), std::string(126, 'v'), std::string(126, 'v')},
         {std::string(20, ' ') + x300, std::string(115, 'x'), std::string(115, 'x')},
         {std::string(60, 'w') + "   " + x300, std::string(60, 'w') + " " + std::string(72, 'x'),
          std::string(60, 'w') + " " + std::string(65, 'x')},
