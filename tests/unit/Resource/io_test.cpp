@@ -319,6 +319,20 @@ TEST_F(IoManager, LongNamesOpenWithinTheLimit) {
     EXPECT_TRUE(exists(path(std::string(251, 'n') + ".out")));
 }
 
+std::FILE* closing = nullptr;
+
+TEST_F(IoManager, AFailedCloseLeavesNoHandleToTheLostStream) {
+    ChildResult r = in_dir([] {
+        io(OPEN_WRITE, &closing, "lost");
+        close(fileno(closing));  // the descriptor goes away behind the stream
+        tavo_atexit([] { say(describe(0) + (closing ? " handle" : " no handle")); });
+        io(CLOSE, &closing, "lost");
+    });
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "lost.out 4 0 1 closed no handle\n");
+    EXPECT_EQ(r.err, refusal("fft", " Unable to close I/O stream <lost.out>\n"));
+}
+
 TEST_F(IoManager, AFailedFlushIsReportedFirst) {
     ChildResult r = run_in_child(
         [] {
