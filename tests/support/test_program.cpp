@@ -5,7 +5,7 @@
 #include "Resource/ganging.h"
 #include "Resource/keyword.h"
 
-char netlist_title[] = "unit test";
+char netlist_title[20000] = "unit test";
 const char build_stamp[] = "Thu Jan  1 00:00:00 2026 by designer";
 const char compiler_version[] = "V4.02 for Win64";
 const char netlist_source[] = "unit.tmp";
