@@ -16,30 +16,39 @@ constexpr int MAX_A = 4;  // linear outputs
 // r <- M v for an R x K column-major M: every r(i) summed from 0 over the
 // columns in order, as the general matrix-vector product does.
 template <int R, int K>
-inline void product(const double* __restrict matrix, const double* __restrict v, double* __restrict r) {
-    for (int i = 0; i < R; ++i) {
-        double sum = 0.0;
-        for (int j = 0; j < K; ++j) sum += matrix[i + j * R] * v[j];
-        r[i] = sum;
+__attribute__((always_inline)) inline void product(const double* __restrict matrix, const double* __restrict v, double* __restrict r) {
+    // Columns outer and rows inner: each r(i) still adds its terms in column
+    // order, while the rows' sums proceed side by side.
+#pragma GCC unroll 8
+    for (int i = 0; i < R; ++i) r[i] = 0.0;
+#pragma GCC unroll 8
+    for (int j = 0; j < K; ++j) {
+        const double vj = v[j];
+#pragma GCC unroll 8
+        for (int i = 0; i < R; ++i) r[i] += matrix[i + j * R] * vj;
     }
 }
 
+// Scalar code: the vectors are written element by element just before, and
+// wide loads of them would wait for those stores.
 template <int N, int M>
-void state_update(DrimInstance* s) {
+__attribute__((optimize("no-tree-vectorize"))) void state_update(DrimInstance* s) {
     double first[N], second[N];
     product<N, N>(s->PHI.data(), s->x.data(), first);
     product<N, M>(s->drim_B.data(), s->u_old.data(), second);
     double* x = s->x.data();
+#pragma GCC unroll 8
     for (int i = 0; i < N; ++i) x[i] = first[i] + second[i];
 }
 
 template <int A, int N, int M>
-void linear_outputs(DrimInstance* s) {
+__attribute__((optimize("no-tree-vectorize"))) void linear_outputs(DrimInstance* s) {
     double first[A], second[A];
     product<A, N>(s->C.data(), s->x.data(), first);
     product<A, M>(s->D.data(), s->u_old.data(), second);
     double* y_lin = s->y_lin.data();
     double* y = s->output_values;
+#pragma GCC unroll 8
     for (int i = 0; i < A; ++i) {
         y_lin[i] = first[i] + second[i];
         y[i] = y_lin[i];

@@ -32,6 +32,14 @@ void output_equation(MatrixXd& r, const MatrixXd& m1, const MatrixXd& v, const M
     r = t1 + t2;
 }
 
+// to <- from, element by element: the source was just written that way, and
+// a wide copy would wait for those stores.
+void copy(MatrixXd& to, const MatrixXd& from) {
+    double* t = to.data();
+    const double* f = from.data();
+    for (Eigen::Index i = 0; i < to.size(); ++i) t[i] = f[i];
+}
+
 void input_slope(DrimInstance* s) { s->slope = (s->u - s->u_old) / s->h; }
 
 // p <- max(p, |q|); p stays when |q| is not greater (so also for a NaN).
@@ -63,6 +71,16 @@ void capacitance_correction(DrimInstance* s, MatrixXd& v) {
     s->work_k2 = s->ESE_ratio.cwiseProduct(s->work_k1);
     s->work_n1.noalias() = s->DXP * s->work_k2;
     v = v + s->work_n1;
+}
+
+// invA <- A^-1 from the LU of A: the two triangular solves applied in place to
+// the permutation, as the LU's own inverse does, without its working copy.
+void inverse_of_lu(DrimInstance* s) {
+    const auto& rows = s->lu.permutationP().indices();
+    s->invA.setZero();
+    for (Eigen::Index i = 0; i < rows.size(); ++i) s->invA(rows(i), i) = 1.0;
+    s->lu.matrixLU().template triangularView<Eigen::UnitLower>().solveInPlace(s->invA);
+    s->lu.matrixLU().template triangularView<Eigen::Upper>().solveInPlace(s->invA);
 }
 
 // Copies a row-by-row descriptor array of rows x cols into the top left of m.
@@ -129,7 +147,7 @@ bool rebuild(DrimInstance* s, std::int32_t flags) {
     }
     load(s->A, d->A, d->n, d->n);
     s->lu.compute(s->A);
-    s->invA = s->lu.inverse();
+    inverse_of_lu(s);
     load(s->B, d->B, d->n, d->m);
     load(s->C, d->C, d->a, d->n);
     load(s->D, d->D, d->a, d->m);
@@ -258,12 +276,12 @@ void DRIM_STEP_Tplus(DrimInstance* s) {
     double* u = s->u.data();
     for (std::int32_t i = 0; i < s->input_count; ++i) u[i] = *s->input_sources[i];
     if (s->b > 0) hold_error_outputs(s);
-    s->u_old = s->u;
+    copy(s->u_old, s->u);
 
     std::int32_t flags = s->pending_flags;
     s->pending_flags = 0;
     flags = detect_changes(s, flags);
-    s->x_prev = s->x;
+    copy(s->x_prev, s->x);
     std::int32_t passes = 0;
 
     // Steps 8 to 11: build as the flags ask, then the parameter passes, which
