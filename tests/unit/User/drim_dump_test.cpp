@@ -57,7 +57,7 @@ TEST(DrimPoles, CompareRows) {
 
 TEST(DrimDumps, MatrixAndParameterText) {
     ChildResult r = run_in_child([] {
-        DrimInstance* s = drim_new_instance(drim_models::oscillator(), "osc");
+        DrimInstance* s = drim_models::kept_instance(drim_models::oscillator(), "osc");
         s->h = 0.5;
         s->values[0] = 2;
         s->values[1] = -3;
@@ -85,7 +85,7 @@ TEST(DrimDumps, DebugCountSelectsTheDumpsOfARebuild) {
         drim_models::Bench bench;
         DrimModelDescriptor* d = drim_models::oscillator();
         d->debug_count = -1;
-        DrimInstance* s = drim_new_instance(d, "osc");
+        DrimInstance* s = drim_models::kept_instance(d, "osc");
         bench.bind(s);
         bench.h = 0.1;
         bench.parameters[0] = 2;
@@ -131,7 +131,7 @@ TEST(DrimDumps, DebugStreamTakesTheDumps) {
     ChildResult r = run_in_child([] {
         std::FILE* f = std::tmpfile();
         drim_set_debug_stream(f);
-        DrimInstance* s = drim_new_instance(drim_models::oscillator(), "osc");
+        DrimInstance* s = drim_models::kept_instance(drim_models::oscillator(), "osc");
         drim_print_determinant(s);
         std::rewind(f);
         char line[128] = {};

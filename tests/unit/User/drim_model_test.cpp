@@ -15,7 +15,7 @@ namespace {
 const char* const TRAILER = "\n\n ****  ERROR detected \n\n";
 
 TEST(DrimNewInstance, SizesGroupsAndZeroStart) {
-    DrimInstance* s = drim_new_instance(drim_models::oscillator(), "osc1");
+    DrimInstance* s = drim_models::kept_instance(drim_models::oscillator(), "osc1");
     EXPECT_STREQ(s->instance_name, "osc1");
     EXPECT_STREQ(s->model_name, "Oscillator");
     EXPECT_EQ(s->first_e, 1);
@@ -37,7 +37,7 @@ TEST(DrimNewInstance, SizesGroupsAndZeroStart) {
 TEST(DrimNewInstance, UnitInputAndEmptyStateOrElementSizes) {
     DrimModelDescriptor* d = drim_models::blank("Unit", 2, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0);
     d->fill_matrices = drim_models::oscillator_matrices;
-    DrimInstance* s = drim_new_instance(d, "u");
+    DrimInstance* s = drim_models::kept_instance(d, "u");
     EXPECT_EQ(s->u(2, 0), 1.0);
     EXPECT_EQ(s->u(0, 0), 0.0);
     EXPECT_EQ(s->no_states, 1);
@@ -54,12 +54,12 @@ TEST(DrimSchematic, EvenShapeBecomesLines) {
     DrimModelDescriptor* d = drim_models::blank("S", 1, 0, 1, 0, 0, 1, 0, 0, 0, 0, 0, 0);
     const std::string text = "Non Inverting Delayed SWC Integrator      a linear description for DRIM simulation  ";
     ASSERT_EQ(text.size(), 84u);
-    d->schematic = drim_models::text(text.c_str());
+    drim_models::retext(d->schematic, text.c_str());
     d->swidth = 42;
     drim_check_schematic(d);
     EXPECT_STREQ(d->schematic,
                  "Non Inverting Delayed SWC Integrator     \na linear description for DRIM simulation \n");
-    d->schematic = drim_models::text("");
+    drim_models::retext(d->schematic, "");
     d->swidth = 0;
     drim_check_schematic(d);
 }
@@ -76,7 +76,7 @@ TEST_P(DrimSchematicFailure, EndsTheRunThroughRunExit) {
     const ShapeCase& c = GetParam();
     ChildResult r = run_in_child([&] {
         DrimModelDescriptor* d = drim_models::blank("S", 1, 0, 1, 0, 0, 1, 0, 0, 0, 0, 0, 0);
-        d->schematic = drim_models::text(std::string(c.length, 'x').c_str());
+        drim_models::retext(d->schematic, std::string(c.length, 'x').c_str());
         d->swidth = c.swidth;
         drim_check_schematic(d);
     });
@@ -105,7 +105,7 @@ TEST_P(DrimInconsistentDescriptor, IsRefusedWithItsReason) {
     ChildResult r = run_in_child([&] {
         DrimModelDescriptor* d = drim_models::oscillator();
         c.spoil(d);
-        drim_new_instance(d, "osc");
+        drim_models::kept_instance(d, "osc");
     });
     EXPECT_TRUE(r.exited) << c.what;
     EXPECT_EQ(r.status, 1) << c.what;
@@ -152,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
                        " the routine eval_parameters is missing\n\n"}));
 
 TEST(DrimNewInstance, NoDescriptorIsReported) {
-    ChildResult r = run_in_child([] { drim_new_instance(nullptr, "Model"); });
+    ChildResult r = run_in_child([] { drim_models::kept_instance(nullptr, "Model"); });
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, std::string("\nTAVO Run Time Error:        (drim)\n"
                                  " The model factory of <Model> gave no model description\n\n") +

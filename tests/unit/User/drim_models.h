@@ -3,15 +3,30 @@
 #define TAVO_TESTS_DRIM_MODELS_H
 
 #include <cstring>
+#include <vector>
 
 #include "User/drim_model.h"
 
 namespace drim_models {
 
+// Instances of a test stay reachable to the end of the process, as the
+// engine's own instances do through the binding table.
+inline DrimInstance* kept_instance(DrimModelDescriptor* descriptor, const char* name) {
+    static std::vector<DrimInstance*>* instances = new std::vector<DrimInstance*>;
+    instances->push_back(drim_new_instance(descriptor, name));
+    return instances->back();
+}
+
 inline char* text(const char* s) {
     char* copy = new char[std::strlen(s) + 1];
     std::strcpy(copy, s);
     return copy;
+}
+
+// Replaces a text of a descriptor with a copy of s.
+inline void retext(char*& field, const char* s) {
+    delete[] field;
+    field = text(s);
 }
 
 inline char** names(std::initializer_list<const char*> list) {
@@ -29,7 +44,9 @@ inline void array(DrimArray& a, int count) {
 // A descriptor with the sizes set and every array allocated and zero.
 inline DrimModelDescriptor* blank(const char* name, int inputs, int unit_input, int n, int aux, int k, int a,
                                   int b, int c, int d, int energy, int parameters, int capacitances) {
+    static std::vector<DrimModelDescriptor*>* descriptors = new std::vector<DrimModelDescriptor*>;
     DrimModelDescriptor* x = new DrimModelDescriptor();
+    descriptors->push_back(x);
     x->model_name = text(name);
     x->model_file = text(name);
     x->page = text("Page 1");
@@ -190,11 +207,11 @@ inline DrimModelDescriptor* integrator() {
     x->fill_matrices = integrator_matrices;
     for (int i = 0; i < 6; ++i) x->energy_rows.rows[i] = 3 + i;
     const char* outputs[3] = {"V(Out)", "V(A)", "V(B)"};
-    for (int i = 0; i < 3; ++i) x->output_names[i] = text(outputs[i]);
+    for (int i = 0; i < 3; ++i) retext(x->output_names[i], outputs[i]);
     const char* inputs[3] = {"Offs", "Vin1", "Vin2"};
-    for (int i = 0; i < 3; ++i) x->input_names[i] = text(inputs[i]);
+    for (int i = 0; i < 3; ++i) retext(x->input_names[i], inputs[i]);
     const char* params[10] = {"C_11", "C_12", "C_2", "C_3", "C_a", "C_o", "Gm", "Gds", "PHIa", "PHIb"};
-    for (int i = 0; i < 10; ++i) x->parameter_names[i] = text(params[i]);
+    for (int i = 0; i < 10; ++i) retext(x->parameter_names[i], params[i]);
     return x;
 }
 

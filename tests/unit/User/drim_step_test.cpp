@@ -28,7 +28,7 @@ struct Oscillator : ::testing::Test {
     DrimInstance* s = nullptr;
     void SetUp() override { make(0); }
     void make(int e_flag) {
-        s = drim_new_instance(drim_models::oscillator(e_flag), "osc");
+        s = drim_models::kept_instance(drim_models::oscillator(e_flag), "osc");
         bench.bind(s);
         bench.h = 0.1;
         bench.parameters[0] = 2.0;
@@ -151,7 +151,7 @@ class ChangeDetection : public ::testing::TestWithParam<ChangeCase> {};
 TEST_P(ChangeDetection, RaisesItsFlagsAndRebuildsAsNeeded) {
     const ChangeCase& c = GetParam();
     Bench bench;
-    DrimInstance* s = drim_new_instance(drim_models::oscillator(), "osc");
+    DrimInstance* s = drim_models::kept_instance(drim_models::oscillator(), "osc");
     bench.bind(s);
     bench.h = c.parameter < 0 ? c.before : 0.1;
     bench.parameters[0] = c.parameter == 0 ? c.before : 2.0;
@@ -179,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(DrimStep, NaNParameterCountsAsChangedOnEveryStep) {
     Bench bench;
-    DrimInstance* s = drim_new_instance(drim_models::oscillator(), "osc");
+    DrimInstance* s = drim_models::kept_instance(drim_models::oscillator(), "osc");
     bench.bind(s);
     bench.h = 0.1;
     bench.parameters[0] = 2.0;
@@ -195,7 +195,7 @@ TEST(DrimStep, StepChangeAloneBuildsNothingWithoutStates) {
     Bench bench;
     DrimModelDescriptor* d = drim_models::blank("Gain", 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0);
     d->fill_matrices = [](DrimModelDescriptor* x) { x->D.data[0] = x->values[0]; };
-    DrimInstance* s = drim_new_instance(d, "gain");
+    DrimInstance* s = drim_models::kept_instance(d, "gain");
     EXPECT_EQ(s->no_states, 1);
     bench.bind(s);
     bench.h = 1;
@@ -219,7 +219,7 @@ TEST(DrimStep, UnitInputStaysOneThroughEveryLatch) {
         x->A.data[0] = -1;
         x->D.data[2] = 1;  // y = u_unit
     };
-    DrimInstance* s = drim_new_instance(d, "unit");
+    DrimInstance* s = drim_models::kept_instance(d, "unit");
     EXPECT_EQ(s->u(2, 0), 1.0);
     bench.bind(s);
     bench.h = 0.5;
@@ -255,7 +255,7 @@ TEST_P(ParameterPasses, StopAtMaxIterations) {
     DrimModelDescriptor* d = drim_models::oscillator();
     d->max_iterations = c.max_iterations;
     d->eval_parameters = moving_hook;
-    DrimInstance* s = drim_new_instance(d, "osc");
+    DrimInstance* s = drim_models::kept_instance(d, "osc");
     bench.bind(s);
     bench.h = 0.1;
     bench.parameters[0] = 2;
@@ -287,7 +287,7 @@ TEST(DrimStep, RawCopyHoldsTheValuesBeforeTheHook) {
         EXPECT_EQ(x->raw_copy[0], x->raw_values[0]);
         EXPECT_EQ(x->raw_copy[1], 3.0);
     };
-    DrimInstance* s = drim_new_instance(d, "osc");
+    DrimInstance* s = drim_models::kept_instance(d, "osc");
     bench.bind(s);
     bench.h = 0.1;
     bench.parameters[0] = 2;
@@ -328,8 +328,8 @@ TEST(DrimMatrixExp, FixedStorageGivesTheBitsOfTheDynamicExponential) {
 // kernel; the general path must give the same bits.
 TEST(DrimKernel, CompiledStepGivesTheBitsOfTheGeneralPath) {
     Bench fast_bench, general_bench;
-    DrimInstance* fast = drim_new_instance(drim_models::integrator(), "fast");
-    DrimInstance* general = drim_new_instance(drim_models::integrator(), "general");
+    DrimInstance* fast = drim_models::kept_instance(drim_models::integrator(), "fast");
+    DrimInstance* general = drim_models::kept_instance(drim_models::integrator(), "general");
     ASSERT_NE(fast->kernel, nullptr);
     general->kernel = nullptr;
     for (Bench* b : {&fast_bench, &general_bench}) {
@@ -358,7 +358,7 @@ TEST(DrimKernel, CompiledStepGivesTheBitsOfTheGeneralPath) {
 
 TEST(DrimKernel, StraightforwardExpressionsGiveTheSameStep) {
     Bench bench;
-    DrimInstance* s = drim_new_instance(drim_models::integrator(), "i");
+    DrimInstance* s = drim_models::kept_instance(drim_models::integrator(), "i");
     for (int i = 0; i < 10; ++i) bench.parameters[i] = drim_models::integrator_values()[i];
     bench.bind(s);
     MatrixXd x = MatrixXd::Zero(5, 1);
@@ -377,11 +377,11 @@ TEST(DrimKernel, StraightforwardExpressionsGiveTheSameStep) {
 }
 
 TEST(DrimKernel, OnlySmallLinearModelsGetOne) {
-    DrimInstance* osc = drim_new_instance(drim_models::oscillator(), "osc");
+    DrimInstance* osc = drim_models::kept_instance(drim_models::oscillator(), "osc");
     EXPECT_EQ(osc->kernel, nullptr);  // hold-error, product, scaled and energy outputs
     DrimModelDescriptor* d = drim_models::blank("Big", 1, 0, 7, 0, 0, 1, 0, 0, 0, 0, 0, 0);
     d->fill_matrices = drim_models::oscillator_matrices;
-    DrimInstance* big = drim_new_instance(d, "big");
+    DrimInstance* big = drim_models::kept_instance(d, "big");
     EXPECT_EQ(big->kernel, nullptr);
 }
 

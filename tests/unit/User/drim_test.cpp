@@ -4,6 +4,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -46,6 +47,9 @@ struct Drim : ::testing::Test {
     double offset = 0.002, feedback = 1.0, signal = 0.5;
 
     void SetUp() override {
+        static std::vector<DrimInstance*>* earlier = new std::vector<DrimInstance*>;  // never freed
+        for (DrimInstance* s : drim_instances)
+            if (s) earlier->push_back(s);
         std::memset(drim_instances, 0, sizeof drim_instances);
         std::memset(drim_bindings, 0, sizeof drim_bindings);
         std::memset(drim_slot_resolved, 0, sizeof drim_slot_resolved);
