@@ -29,35 +29,51 @@ __attribute__((always_inline)) inline void product(const double* __restrict matr
     }
 }
 
-// Scalar code: the vectors are written element by element just before, and
-// wide loads of them would wait for those stores.
-template <int N, int M>
-__attribute__((optimize("no-tree-vectorize"))) void state_update(DrimInstance* s) {
-    double first[N], second[N];
-    product<N, N>(s->PHI.data(), s->x.data(), first);
-    product<N, M>(s->drim_B.data(), s->u_old.data(), second);
-    double* x = s->x.data();
-#pragma GCC unroll 8
-    for (int i = 0; i < N; ++i) x[i] = first[i] + second[i];
-}
-
-template <int A, int N, int M>
-__attribute__((optimize("no-tree-vectorize"))) void linear_outputs(DrimInstance* s) {
-    double first[A], second[A];
-    product<A, N>(s->C.data(), s->x.data(), first);
-    product<A, M>(s->D.data(), s->u_old.data(), second);
+// y_lin <- cx + D u_old and y(i) <- y_lin(i), cx being C x.
+template <int A, int M>
+__attribute__((always_inline)) inline void add_input_part(DrimInstance* s, const double* cx) {
+    double du[A];
+    product<A, M>(s->D.data(), s->u_old.data(), du);
     double* y_lin = s->y_lin.data();
     double* y = s->output_values;
 #pragma GCC unroll 8
     for (int i = 0; i < A; ++i) {
-        y_lin[i] = first[i] + second[i];
+        y_lin[i] = cx[i] + du[i];
         y[i] = y_lin[i];
     }
 }
 
+// Scalar code: the vectors are written element by element just before, and
+// wide loads of them would wait for those stores.
+template <int A, int N, int M>
+__attribute__((optimize("no-tree-vectorize"))) void state_update_and_outputs(DrimInstance* s) {
+    double first[N], second[N], x[N];
+    product<N, N>(s->PHI.data(), s->x.data(), first);
+    product<N, M>(s->drim_B.data(), s->u_old.data(), second);
+    double* stored = s->x.data();
+#pragma GCC unroll 8
+    for (int i = 0; i < N; ++i) stored[i] = x[i] = first[i] + second[i];
+    double* cx = s->work_a1.data();
+    product<A, N>(s->C.data(), x, cx);
+    add_input_part<A, M>(s, cx);
+}
+
+template <int A, int N, int M>
+__attribute__((optimize("no-tree-vectorize"))) void linear_outputs(DrimInstance* s) {
+    double* cx = s->work_a1.data();
+    product<A, N>(s->C.data(), s->x.data(), cx);
+    add_input_part<A, M>(s, cx);
+}
+
+template <int A, int M>
+__attribute__((optimize("no-tree-vectorize"))) void linear_outputs_same_state(DrimInstance* s) {
+    add_input_part<A, M>(s, s->work_a1.data());
+}
+
 template <int A, int N, int M>
 constexpr DrimKernel make_kernel() {
-    return DrimKernel{&state_update<N, M>, &linear_outputs<A, N, M>};
+    return DrimKernel{&state_update_and_outputs<A, N, M>, &linear_outputs<A, N, M>,
+                      &linear_outputs_same_state<A, M>};
 }
 
 // Table index (a - 1) * MAX_N * MAX_M + (n - 1) * MAX_M + (m - 1).

@@ -264,11 +264,12 @@ void drim_discretise(DrimInstance* s) {
 }
 
 void DRIM_STEP_Tminus(DrimInstance* s) {
-    if (s->kernel)
-        s->kernel->state_update(s);
-    else
+    if (s->kernel) {
+        s->kernel->state_update_and_outputs(s);
+    } else {
         state_update(s->x, s->PHI, s->drim_B, s->u_old, s->work_n1, s->work_n2);
-    drim_evaluate_outputs(s);
+        drim_evaluate_outputs(s);
+    }
     drim_publish_outputs(s);
 }
 
@@ -289,7 +290,9 @@ void DRIM_STEP_Tplus(DrimInstance* s) {
     bool build = flags != 0 && !(flags == CHANGED_STEP && s->no_states);
     bool fill = flags != 0 && flags != CHANGED_STEP;
     DrimModelDescriptor* d = s->descriptor;
+    bool filled = false;  // x or C may differ from those of the last evaluation
     for (;;) {
+        filled = filled || (build && fill);
         if (build && (!fill || rebuild(s, flags))) drim_discretise(s);
         if (passes >= s->max_iterations) break;
         drim_evaluate_outputs(s);
@@ -311,7 +314,10 @@ void DRIM_STEP_Tplus(DrimInstance* s) {
     }
 
     if (!(s->rub_mode != 0 && (flags & CHANGED_CAPACITANCE) && passes == 0)) {
-        drim_evaluate_outputs(s);
+        if (s->kernel && !filled)
+            s->kernel->linear_outputs_same_state(s);
+        else
+            drim_evaluate_outputs(s);
         drim_publish_outputs(s);
     }
     s->last_passes = passes;
