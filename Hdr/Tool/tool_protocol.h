@@ -21,7 +21,7 @@ struct ToolProgramSettings {
     const std::int64_t* tool_start_delay;  // samples skipped after a trigger, per segment; null: none
     int fs_from_segment;                   // 1: fs is FSL of current_segment; 0: fixed_fs
     double fixed_fs;                       // Hz, when fs_from_segment is 0
-    int check_reads_options;               // 1: the checks read the instance's options
+    int fft_check_reads_options;           // 1: the FFT check reads the instance's options
 };
 
 // Progress-line types.

@@ -306,6 +306,3 @@ TEST(ToolStateMachine, TheSilentFormPrintsNothingAndHasNoDelay) {
 }
 
 }  // namespace
-
-// The record pointer of start-up, which these tests point at their own records.
-ToolControl* current_tool = nullptr;
