@@ -63,6 +63,8 @@ std::int64_t mt64_next() {
     return static_cast<std::int64_t>(x >> 1);
 }
 
+std::uint64_t mt64_state_word(int i) { return mt[i]; }
+
 void rand_engine_install() {
     rand_engine.hash = mt64_seed_hash;
     rand_engine.next = mt64_next;

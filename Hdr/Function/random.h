@@ -16,6 +16,9 @@ std::uint32_t mt64_seed_hash(std::uint32_t x);
 std::int64_t mt64_next();
 std::int64_t mt64_seed(std::int64_t s);
 
+// Word i (0 <= i < 312) of the engine state as it stands, for inspection.
+std::uint64_t mt64_state_word(int i);
+
 // Stores the three MT19937-64 routines in rand_engine.
 void rand_engine_install();
 

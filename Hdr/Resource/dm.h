@@ -21,6 +21,17 @@ enum DmType {
 
 constexpr int DM_MAX = 256;
 
+// One entry of the table. A free record has data NULL, bytes, elements and
+// shares 0 and the tag "__dm_free__".
+struct DmRecord {
+    void* data;              // user area, 64 bytes into the allocation
+    std::int64_t bytes;      // user area size, guard bands excluded
+    std::int64_t elements;
+    std::int32_t shares;     // owners of the block
+    std::int32_t type;       // DmType code given at ALLOCATE
+    char tag[128];           // compacted tag, at most 126 characters
+};
+
 // One entry point: QUERY (8), ALLOCATE (11), FREE (12), RESET (14) on the block
 // whose address the caller keeps in *pointer_address. ALLOCATE and RESET give
 // the element count, FREE 0, QUERY the count or 0 for no live block. Every
@@ -30,5 +41,12 @@ std::int64_t dm_resources_manager(int command, void* pointer_address, std::int64
 
 // The end handler registered by the first call: reports blocks never freed.
 void _dm_resources_manager_atexit();
+
+// Read-only views of the manager's state: the record at index (NULL outside
+// the records taken so far), the number of records ever taken, and the bytes
+// of all live blocks.
+const DmRecord* dm_record_at(int index);
+int dm_records_taken();
+std::int64_t dm_bytes_live();
 
 #endif

@@ -32,6 +32,11 @@ extern int explicit_output;  // set by every write-side request
 int io_manager(unsigned int command, std::FILE** stream, const char* name, const char* extension,
                const char* owner);
 
+// The same request served by the given build of the manager; io_manager
+// passes the program's own build (program_io_build).
+int io_manager_with_build(IoManagerBuild build, unsigned int command, std::FILE** stream, const char* name,
+                          const char* extension, const char* owner);
+
 // The registry, in registration order, for the run summary.
 int io_registry_count();
 const IoStreamEntry* io_registry_entry(int index);

@@ -2,7 +2,9 @@
 #ifndef TAVO_RESOURCE_SORT_STRINGS_H
 #define TAVO_RESOURCE_SORT_STRINGS_H
 
-// Reorders list[0 .. count-1] ascending by strcmp; equal texts keep their order.
+// Reorders list[0 .. count-1] ascending by strcmp: each position is exchanged
+// with every later text that is smaller. Equal texts are never exchanged with
+// each other, but an exchange with a smaller text may move one past another.
 void sort_strings(int count, const char** list);
 
 #endif

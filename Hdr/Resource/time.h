@@ -2,12 +2,13 @@
 #ifndef TAVO_RESOURCE_TIME_H
 #define TAVO_RESOURCE_TIME_H
 
-// "H%02ld:M%02ld:S%02ld.%03ld" of a duration in seconds, in a static buffer
-// that the next call overwrites.
+// "H%02ld:M%02ld:S%02ld.%03ld" of a duration in seconds (milliseconds rounded
+// half away from zero, hours not wrapped), in a static buffer that the next
+// call overwrites. The count is 64-bit, so long durations keep their hours.
 const char* time2ASCII(double seconds);
 
 // The processor clock as the stopwatch reads it: milliseconds of elapsed
-// (wall-clock) time since an arbitrary start, truncated to 32 bits.
+// (wall-clock) time since its first reading, truncated to 32 bits.
 long tavo_clock();
 constexpr long tavo_clocks_per_sec = 1000;
 

@@ -27,7 +27,7 @@ int temp_fd() {
     return fd;
 }
 
-ChildResult run(const std::function<void()>& child, const std::string& stdout_path) {
+ChildResult run(const std::function<void()>& child, const std::string& stdout_path, int stdout_fd = -1) {
     std::fflush(nullptr);
     int out_fd = temp_fd();
     int err_fd = temp_fd();
@@ -35,6 +35,7 @@ ChildResult run(const std::function<void()>& child, const std::string& stdout_pa
     if (pid == 0) {
         int target = out_fd;
         if (!stdout_path.empty()) target = open(stdout_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (stdout_fd >= 0) target = stdout_fd;
         dup2(target, 1);
         dup2(err_fd, 2);
         int in = open("/dev/null", O_RDONLY);
@@ -69,6 +70,16 @@ ChildResult run_program(const std::string& executable, const std::string& dir, c
             _exit(127);
         },
         stdout_path);
+}
+
+ChildResult run_program_to_fd(const std::string& executable, const std::string& dir, int stdout_fd) {
+    return run(
+        [&] {
+            if (chdir(dir.c_str()) != 0) _exit(127);
+            execl(executable.c_str(), executable.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        },
+        "", stdout_fd);
 }
 
 std::string make_temp_dir() {

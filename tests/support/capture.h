@@ -24,6 +24,9 @@ ChildResult run_in_child(const std::function<void()>& body, const std::string& s
 ChildResult run_program(const std::string& executable, const std::string& dir,
                         const std::string& stdout_path = "");
 
+// The same with the standard output on an open descriptor (a pipe, say).
+ChildResult run_program_to_fd(const std::string& executable, const std::string& dir, int stdout_fd);
+
 // A new empty directory under the system's temporary directory.
 std::string make_temp_dir();
 

@@ -1,0 +1,166 @@
+// update run as a user runs it: exit status and every line of its standard output and error.
+#include <cstdint>
+#include <cstdio>
+#include <random>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "support/capture.h"
+
+namespace {
+
+const std::string program = std::string(PROGRAM_DIR) + "/update";
+
+// glibc prints two exponent digits; the system prints at least three.
+std::string three_digit_exponents(const std::string& text) {
+    static const std::regex exponent("e([+-])([0-9]{2})(?![0-9])");
+    return std::regex_replace(text, exponent, "e$010$2");
+}
+
+template <typename... Args>
+std::string line(const char* format, Args... args) {
+    char buffer[256];
+    std::snprintf(buffer, sizeof buffer, format, args...);
+    return three_digit_exponents(buffer);
+}
+
+bool is_event(int t) { return (t > 9 && t <= 10) || t > 90; }
+
+const char* const output_titles =
+    "# absolute_time(s)                        v1                   v2          v3";
+const char* const event_titles =
+    "# absolute_time(s)                        v1                   v2          v3          e4";
+
+// The output tag of the run summary: the first draw after seeding, modulo 1e9.
+// The seed reaches the state as 1 + 1812433253 * (x ^ (x >> 30)) (the hash
+// counter's first use), and the stream is the reference generator's shifted
+// right by one bit.
+long long first_output_tag(std::uint32_t seed) {
+    std::uint32_t state0 = 1u + 1812433253u * (seed ^ (seed >> 30));
+    std::mt19937_64 reference(state0);
+    return static_cast<long long>((reference() >> 1) % 1000000000ULL);
+}
+
+std::vector<std::string> expected_stdout() {
+    std::vector<std::string> lines = {
+        "#  variables and events",
+        "# (time domain output  )",
+        "# (compiler version    ) TAVO V4.02 for Win64",
+        "# (source file         ) \"update.tmp\"",
+        "# (random seed         ) 780385340",
+        "# (output sampling rate) 1.00000  Hz",
+        "# (number of columns   ) 4",
+        "#", "#", "#", "#", "#", "#",
+        "# Thu Jan  1 00:00:00 2026 by designer",
+        output_titles,
+    };
+    for (int t = 0; t <= 100; ++t)
+        lines.push_back(line("%.15Le  % .12e % .12e % 11lld", static_cast<long double>(t), double(t), double(t),
+                             static_cast<long long>(t / 2)));
+    lines.push_back(output_titles);
+    lines.push_back("#");
+    lines.push_back("# (end of output file  )");
+    return lines;
+}
+
+std::vector<std::string> expected_stderr() {
+    std::vector<std::string> lines = {"", " ****", " ****  variables and events", " ****", "", "",
+                                      "# (time domain output)", event_titles};
+    for (int t = 0; t <= 100; ++t)
+        if (is_event(t))
+            lines.push_back(line("%.15Le  % .12e % .12e % 11lld % 11lld", static_cast<long double>(t), double(t),
+                                 double(t), static_cast<long long>(t / 2), 1LL));
+    lines.push_back(event_titles);
+    std::vector<std::string> summary = {
+        "",
+        "",
+        " ****  Random Seed [I]  :                 780385340 ****",
+        line(" ****  Output Tag  [O]  : % 25lld ****", first_output_tag(780385340u)),
+        "",
+        " ****  TAVO Compiler    :           V4.02 for Win64 ****",
+        "",
+        " ****  Main Netlist     :                update.tmp ****",
+        "",
+        " ****  Simulator Time   :                100.000  s ****",
+        " ****  Simulator Index  :                       101 ****",
+        "",
+        " ****  Run Time I/O     :                           ****",
+        "",
+        "       ->  stderr                             [  O] ****",
+        "       ->  stdout                             [  O] ****",
+        "",
+        "",
+        " ****  Stopwatch        :           H00:M00:S00.000 ****",
+        "",
+        "",
+        " ****  Normal Termination                           ****",
+    };
+    lines.insert(lines.end(), summary.begin(), summary.end());
+    return lines;
+}
+
+// The stopwatch is the one text the clock sets.
+std::vector<std::string> mask_stopwatch(std::vector<std::string> lines) {
+    static const std::regex stopwatch("H[0-9]{2,}:M[0-9]{2}:S[0-9]{2}\\.[0-9]{3}");
+    for (std::string& l : lines)
+        if (l.rfind(" ****  Stopwatch", 0) == 0) l = std::regex_replace(l, stopwatch, "H00:M00:S00.000");
+    return lines;
+}
+
+void expect_lines(const std::vector<std::string>& actual, const std::vector<std::string>& expected) {
+    for (size_t i = 0; i < actual.size() && i < expected.size(); ++i)
+        EXPECT_EQ(actual[i], expected[i]) << "line " << i + 1;
+    EXPECT_EQ(actual.size(), expected.size());
+}
+
+TEST(UpdateProgram, PrintsEveryStepAndEveryEvent) {
+    ChildResult r = run_program(program, make_temp_dir());
+    ASSERT_TRUE(r.exited);
+    EXPECT_EQ(r.status, 0);
+    expect_lines(split_lines(r.out), expected_stdout());
+    expect_lines(mask_stopwatch(split_lines(r.err)), expected_stderr());
+    EXPECT_EQ(r.err.back(), '\n');
+}
+
+TEST(UpdateProgram, TwoRunsGiveTheSameBytes) {
+    ChildResult a = run_program(program, make_temp_dir());
+    ChildResult b = run_program(program, make_temp_dir());
+    EXPECT_EQ(a.out, b.out);
+    EXPECT_EQ(mask_stopwatch(split_lines(a.err)), mask_stopwatch(split_lines(b.err)));
+}
+
+TEST(UpdateProgram, FullDeviceOnStandardOutputEndsWithTheErrorBlock) {
+    ChildResult r = run_program(program, make_temp_dir(), "/dev/full");
+    ASSERT_TRUE(r.exited);
+    EXPECT_EQ(r.status, 1);
+    // The close of the streams flushes them first and finds the lost writes.
+    const std::string tail =
+        "          e4\n"
+        "\nTAVO Run Time Error:        (I/O manager for output)\n"
+        " flushing data from buffers I/O was not successful\n"
+        "\nTAVO Run Time Error:        (exit) flushing data from I/O buffers was not successful\n\n"
+        "\n\n ****  ERROR detected at loop #101 when simulation is closing.\n\n"
+        "\n ****\n ****  TAVO Run Time Error!\n ****\n\n";
+    ASSERT_GE(r.err.size(), tail.size());
+    EXPECT_EQ(r.err.substr(r.err.size() - tail.size()), tail);
+    EXPECT_EQ(r.err.find("Normal Termination"), std::string::npos);
+}
+
+TEST(UpdateProgram, ClosedPipeOnStandardOutputEndsWithStatusOne) {
+    // A reader that has gone away: the writes fail and the run must say so.
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    close(fds[0]);
+    ChildResult r = run_program_to_fd(program, make_temp_dir(), fds[1]);
+    close(fds[1]);
+    ASSERT_TRUE(r.exited) << "killed by signal " << r.status;
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find(" ****  TAVO Run Time Error!"), std::string::npos);
+}
+
+}  // namespace
