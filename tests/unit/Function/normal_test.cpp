@@ -39,7 +39,7 @@ std::uint64_t bits(double x) {
     return b;
 }
 
-// The polar method as specified, over a list of raw values, with its own cache.
+// The polar method written out independently, over a list of raw values, with its own cache.
 struct Polar {
     const std::vector<std::int64_t>& raw;
     std::size_t pos = 0;
