@@ -33,6 +33,12 @@ std::int64_t play() {
 // The raw value whose [0, 1) conversion is u (u a multiple of 2^-53).
 std::int64_t raw_for(double u) { return static_cast<std::int64_t>(std::ldexp(u, 53)) << 10; }
 
+// The cache as a program starts with it (earlier tests of this process moved it).
+void fresh_cache() {
+    gauss_spare = 0.0;
+    gauss_spare_flag = 1;
+}
+
 std::uint64_t bits(double x) {
     std::uint64_t b;
     std::memcpy(&b, &x, sizeof b);
@@ -107,8 +113,7 @@ protected:
         tape_pos = 0;
         tape_overrun = false;
         rand_engine.next = play;
-        gauss_spare = 0.0;
-        gauss_spare_flag = 1;
+        fresh_cache();
     }
 };
 
@@ -307,6 +312,7 @@ TEST(NormalFamilyErrors, ChecksPrintTheirBlockAndStop) {
     };
     for (const ErrorCase& c : cases) {
         ChildResult r = run_in_child([&] {
+            fresh_cache();
             rand_engine_install();
             rand_engine.next = marked_draw;
             c.call();
@@ -322,6 +328,7 @@ TEST(NormalFamilyErrors, ChecksPrintTheirBlockAndStop) {
 
 TEST(NormalFamilyErrors, TdistAtTheLimitsOfTheFirstMethodIsAccepted) {
     ChildResult r = run_in_child([] {
+        fresh_cache();
         rand_engine_install();
         rand_engine.next = marked_draw;
         double one = rand_tdist(1.0);
@@ -339,6 +346,7 @@ TEST(NormalFamilyErrors, TdistAtTheLimitsOfTheFirstMethodIsAccepted) {
 // recomputes the variates from those.
 TEST(NormalFamilyEngine, SeededRunMatchesTheReferenceOverRawEngineValues) {
     ChildResult variates = run_in_child([] {
+        fresh_cache();
         rand_engine_install();
         rand_engine.seed(790189172);
         double out[8];
