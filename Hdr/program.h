@@ -23,6 +23,7 @@ extern const char build_stamp[];        // "<date as asctime gives it> by <name>
 extern const char compiler_version[];   // "V4.02 for Win64", ...
 extern const char netlist_source[];     // netlist name with ".tmp"
 extern const std::int64_t random_seed;  // the netlist's seed constant
+extern const int ping_width;            // W: 5 plus the longest name of the ping list
 
 extern const IoManagerBuild program_io_build;
 

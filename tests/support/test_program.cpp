@@ -9,11 +9,12 @@
 #include "Tool/tool_protocol.h"
 #include "test_program.h"
 
-char netlist_title[] = "unit test";
+char netlist_title[20000] = "unit test";
 const char build_stamp[] = "Thu Jan  1 00:00:00 2026 by designer";
 const char compiler_version[] = "V4.02 for Win64";
 const char netlist_source[] = "unit.tmp";
 const std::int64_t random_seed = 12345;
+const int ping_width = 19;
 const IoManagerBuild program_io_build = IO_MANAGER_FULL;
 const ToolRecordSpec program_tools[] = {{"itool_fft", 1}};
 const int program_tool_count = 1;
