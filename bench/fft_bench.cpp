@@ -1,5 +1,7 @@
 // Timing of the real transforms against FFTW's real-to-complex transform of the same length.
 #include <cstdint>
+#include <map>
+#include <utility>
 #include <random>
 #include <vector>
 
@@ -18,11 +20,29 @@ std::vector<double> samples(std::int32_t n) {
     return x;
 }
 
+// The tables of each length, taken once for the whole run and given back at its
+// end (a set given back is never reused, and a run has at most 255 sets).
+std::map<std::int32_t, std::pair<double*, double*>> held_sets;
+
 struct ScTables {
     double* sin = nullptr;
     double* cos = nullptr;
-    explicit ScTables(std::int32_t n) { SC_MANAGER(ALLOCATE, &sin, &cos, n, "bench"); }
+    explicit ScTables(std::int32_t n) {
+        auto held = held_sets.find(n);
+        if (held == held_sets.end()) {
+            SC_MANAGER(ALLOCATE, &sin, &cos, n, "bench");
+            held_sets[n] = {sin, cos};
+        } else {
+            sin = held->second.first;
+            cos = held->second.second;
+        }
+    }
 };
+
+void free_held_sets() {
+    for (auto& [n, tables] : held_sets) SC_MANAGER(FREE, &tables.first, &tables.second, n, "bench");
+    held_sets.clear();
+}
 
 // The packed in-place transform alone.
 void BM_rfft(benchmark::State& state) {
@@ -85,4 +105,11 @@ BENCHMARK(BM_FFT)->Arg(4096)->Arg(65536)->Arg(1 << 20);
 BENCHMARK(BM_fftw_r2c)->Arg(4096)->Arg(65536)->Arg(1 << 20);
 BENCHMARK(BM_FFT_any_n)->Arg(60000);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    free_held_sets();
+    return 0;
+}

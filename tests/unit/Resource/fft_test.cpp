@@ -318,24 +318,30 @@ TEST(FftDm, GeneralPathReleasesItsScratchArrays) {
     }
 }
 
-// With one DM record left, the second "FFT any N" array finds the table full.
+// With one DM record left, the second "FFT any N" array finds the table full:
+// the general path takes two arrays, for real input of any other length and
+// for complex input of a power-of-two length alike.
 TEST(FftDm, GeneralPathTakesTwoArraysTaggedFftAnyN) {
-    ChildResult r = run_in_child([] {
-        run_phase = PHASE_LOOP;
-        std::vector<double*> fillers(DM_MAX, nullptr);
-        for (int k = 0; dm_records_taken() < DM_MAX - 2; ++k)
-            dm_resources_manager(ALLOCATE, &fillers[k], 1, 8, DM_TYPE_DOUBLE, "filler");
-        std::vector<double> x(12, 1.0), Xr(12), Xi(12);
-        Tables t = tables_for(12);
-        FFT(x.data(), nullptr, t.sin, t.cos, Xr.data(), Xi.data(), 12);
-    });
-    EXPECT_TRUE(r.exited);
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err,
-              "\nTAVO Run Time Error:        (dynamic memory manager for FFT any N)\n"
-              " [256] Only 256 concurrent allocations may be processed\n"
-              " Use 'directive DM_MAX nnn' to increase this number\n"
-              "\n\n ****  ERROR detected at loop #0 during the simulation.\n\n");
+    for (bool complex_input : {false, true}) {
+        ChildResult r = run_in_child([complex_input] {
+            run_phase = PHASE_LOOP;
+            std::int32_t n = complex_input ? 16 : 12;
+            Tables t = tables_for(n);
+            std::vector<double*> fillers(DM_MAX, nullptr);
+            for (int k = 0; dm_records_taken() < DM_MAX - 2; ++k)
+                dm_resources_manager(ALLOCATE, &fillers[k], 1, 8, DM_TYPE_DOUBLE, "filler");
+            std::vector<double> x(n, 1.0), Xr(n), Xi(n);
+            FFT(x.data(), complex_input ? x.data() : nullptr, t.sin, t.cos, Xr.data(), Xi.data(), n);
+        });
+        EXPECT_TRUE(r.exited);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err,
+                  "\nTAVO Run Time Error:        (dynamic memory manager for FFT any N)\n"
+                  " [256] Only 256 concurrent allocations may be processed\n"
+                  " Use 'directive DM_MAX nnn' to increase this number\n"
+                  "\n\n ****  ERROR detected at loop #0 during the simulation.\n\n")
+            << (complex_input ? "complex" : "real");
+    }
 }
 
 // The general path takes its scratch arrays from the DM manager, whose

@@ -80,11 +80,11 @@ TEST(SpectrumWeighting, BinOnARowGetsTheRowsGain) {
             double bin = hz * 2;
             if (bin != std::floor(bin) || r == 1) continue;  // off the grid, or the end of the response
             double expected = std::pow(10.0, f.table[r][1] * 0.05);
-            EXPECT_NEAR(m[static_cast<std::size_t>(bin)], expected, expected * 1e-15) << f.name << " " << hz << " Hz";
+            EXPECT_EQ(m[static_cast<std::size_t>(bin)], expected) << f.name << " " << hz << " Hz";
         }
     }
     EXPECT_EQ(weighted(filters[0], half_hertz_n, 2000, 2001)[2000], 1.0);  // 1000 Hz, 0 dB
-    EXPECT_NEAR(weighted(filters[1], half_hertz_n, 2000, 2001)[2000], std::pow(10.0, 0.05), 1e-15);
+    EXPECT_EQ(weighted(filters[1], half_hertz_n, 2000, 2001)[2000], std::pow(10.0, 0.05));
 }
 
 struct EdgeCase {
