@@ -1,9 +1,12 @@
-// The spectrum tool itool_fft: check, open with its result header, per-sample collection, packet spectrum, close.
+// The spectrum tool itool_fft (check, open with its result header, per-sample collection, packet spectrum,
+// close) and its audiometric filter.
 #ifndef TAVO_TOOL_FFT1_H
 #define TAVO_TOOL_FFT1_H
 
 #include <cstdint>
 #include <cstdio>
+
+#include "Tool/audiometric.h"
 
 // One itool_fft call of the netlist (the program holds one per call,
 // itool_fft_instances in program.h).
