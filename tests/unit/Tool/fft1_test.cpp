@@ -462,6 +462,20 @@ TEST(FftRun, TheToolProgramsFormWithItsFixedRate) {
     EXPECT_EQ(lines[18], "   0       3.750000e+005 -3.010300e+000   01   ");
 }
 
+TEST(FftRun, TheStandardOutputTakesTheSameLines) {
+    ChildResult r = run_in_child([] {
+        enter_phase_4();
+        itool_fft_check(0, 1e6, N, 0);
+        itool_fft_open("stdout", 1.0, "i_node_Vout", 0, 1e6, N, 0);
+        for (int j = 0; j < N; ++j) itool_fft_sample(signal(j), 1.0, 0);
+        itool_fft_close("stdout", 0);
+        run_exit(0);
+    });
+    EXPECT_EQ(r.status, 0);
+    RunResult file = whole_run(0, 1e6, signal);
+    EXPECT_EQ(r.out, file.file);
+}
+
 TEST(FftRun, OpenLeavesTheRecordIdle) {
     ChildResult r = run_in_child([] {
         enter_phase_4();
