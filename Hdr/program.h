@@ -8,6 +8,9 @@
 
 struct PointerArray;
 struct ToolControl;
+struct ToolProgramSettings;  // Tool/tool_protocol.h
+struct WindowHooks;          // Resource/window.h
+struct FftToolInstance;      // Tool/fft1.h
 
 // The tool calls of the netlist, in netlist order, as start-up sets them up.
 struct ToolRecordSpec {
@@ -20,6 +23,7 @@ extern const char build_stamp[];        // "<date as asctime gives it> by <name>
 extern const char compiler_version[];   // "V4.02 for Win64", ...
 extern const char netlist_source[];     // netlist name with ".tmp"
 extern const std::int64_t random_seed;  // the netlist's seed constant
+extern const int ping_width;            // W: 5 plus the longest name of the ping list
 
 extern const IoManagerBuild program_io_build;
 
@@ -30,5 +34,15 @@ extern ToolControl program_tool_controls[];   // one record per entry of program
 // The netlist's parameter pointer array, freed by the last end handler; null
 // when the netlist has none.
 extern PointerArray* const program_parameter_array;
+
+// The packet tools' form of the program: progress lines and start delay,
+// source of the sampling frequency, whether the checks read options.
+extern const ToolProgramSettings& program_tool_settings;
+
+// The code generated for the program's WINDOW choice.
+extern const WindowHooks& program_window;
+
+// One entry per itool_fft call of the netlist, zero at load.
+extern FftToolInstance itool_fft_instances[];
 
 #endif

@@ -4,12 +4,17 @@
 #include "Resource/fsl.h"
 #include "Resource/ganging.h"
 #include "Resource/keyword.h"
+#include "Resource/window.h"
+#include "Tool/fft1.h"
+#include "Tool/tool_protocol.h"
+#include "test_program.h"
 
 char netlist_title[20000] = "unit test";
 const char build_stamp[] = "Thu Jan  1 00:00:00 2026 by designer";
 const char compiler_version[] = "V4.02 for Win64";
 const char netlist_source[] = "unit.tmp";
 const std::int64_t random_seed = 12345;
+const int ping_width = 19;
 const IoManagerBuild program_io_build = IO_MANAGER_FULL;
 const ToolRecordSpec program_tools[] = {{"itool_fft", 1}};
 const int program_tool_count = 1;
@@ -23,3 +28,14 @@ KeywordTable* test_keyword_table = nullptr;
 int instance_keyword_query(const char* function, int instance, const char* keyword) {
     return test_keyword_table ? keyword_table_query(test_keyword_table, function, instance, keyword) : 0;
 }
+
+// The tools' form: Tarsin's unless a test changes it.
+std::int64_t test_tool_start_delay[3] = {0, 0, 0};
+ToolProgramSettings test_tool_settings = {TOOL_PROGRESS_DELAYED, test_tool_start_delay, 1, 2e6, 1};
+const ToolProgramSettings& program_tool_settings = test_tool_settings;
+
+// No window unless a test installs one.
+WindowHooks test_window = {"20", nullptr, 1, "Rectangular", 4};
+const WindowHooks& program_window = test_window;
+
+FftToolInstance itool_fft_instances[2];

@@ -2,8 +2,19 @@
 #ifndef TAVO_TESTS_TEST_PROGRAM_H
 #define TAVO_TESTS_TEST_PROGRAM_H
 
+#include <cstdint>
+
 #include "Resource/keyword.h"
+#include "Resource/window.h"
+#include "Tool/tool_protocol.h"
 
 extern KeywordTable* test_keyword_table;
+
+// The tools' form (program_tool_settings) and its start delays per segment.
+extern ToolProgramSettings test_tool_settings;
+extern std::int64_t test_tool_start_delay[3];
+
+// The window hooks (program_window).
+extern WindowHooks test_window;
 
 #endif
