@@ -84,7 +84,9 @@ std::string file_text(std::FILE* f) {
 long long tag_of(std::uint64_t raw) { return static_cast<long long>((raw >> 1) % 1000000000ULL); }
 
 TEST(WrapUp, WritesEachLineToItsStreams) {
-    ChildResult r = run_in_child([] {
+    std::string dir = make_temp_dir();
+    ChildResult r = run_in_child([&] {
+        if (chdir(dir.c_str()) != 0) _exit(3);
         rand_engine_install();
         rand_engine.seed(7);
         run_phase = 7;
