@@ -25,7 +25,7 @@ const long double FSL[] = {2e9L, 2e6L, 0.0L};
 // The option table of the unit tests: a test points test_keyword_table at its
 // own table; without one every query answers 0.
 KeywordTable* test_keyword_table = nullptr;
-int instance_keyword_query(const char* function, int instance, const char* keyword) {
+__attribute__((weak)) int instance_keyword_query(const char* function, int instance, const char* keyword) {
     return test_keyword_table ? keyword_table_query(test_keyword_table, function, instance, keyword) : 0;
 }
 

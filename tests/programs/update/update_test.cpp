@@ -11,22 +11,15 @@
 #include <gtest/gtest.h>
 
 #include "support/capture.h"
+#include "support/program_output.h"
 
 namespace {
 
 const std::string program = std::string(PROGRAM_DIR) + "/update";
 
-// glibc prints two exponent digits; the system prints at least three.
-std::string three_digit_exponents(const std::string& text) {
-    static const std::regex exponent("e([+-])([0-9]{2})(?![0-9])");
-    return std::regex_replace(text, exponent, "e$010$2");
-}
-
 template <typename... Args>
 std::string line(const char* format, Args... args) {
-    char buffer[256];
-    std::snprintf(buffer, sizeof buffer, format, args...);
-    return three_digit_exponents(buffer);
+    return format_line(format, args...);
 }
 
 bool is_event(int t) { return (t > 9 && t <= 10) || t > 90; }
@@ -37,14 +30,7 @@ const char* const event_titles =
     "# absolute_time(s)                        v1                   v2          v3          e4";
 
 // The output tag of the run summary: the first draw after seeding, modulo 1e9.
-// The seed reaches the state as 1 + 1812433253 * (x ^ (x >> 30)) (the hash
-// counter's first use), and the stream is the reference generator's shifted
-// right by one bit.
-long long first_output_tag(std::uint32_t seed) {
-    std::uint32_t state0 = 1u + 1812433253u * (seed ^ (seed >> 30));
-    std::mt19937_64 reference(state0);
-    return static_cast<long long>((reference() >> 1) % 1000000000ULL);
-}
+long long first_output_tag(std::int64_t seed) { return ReferenceStream(seed).next() % 1000000000; }
 
 std::vector<std::string> expected_stdout() {
     std::vector<std::string> lines = {
@@ -80,7 +66,7 @@ std::vector<std::string> expected_stderr() {
         "",
         "",
         " ****  Random Seed [I]  :                 780385340 ****",
-        line(" ****  Output Tag  [O]  : % 25lld ****", first_output_tag(780385340u)),
+        line(" ****  Output Tag  [O]  : % 25lld ****", first_output_tag(780385340)),
         "",
         " ****  TAVO Compiler    :           V4.02 for Win64 ****",
         "",
@@ -102,20 +88,6 @@ std::vector<std::string> expected_stderr() {
     };
     lines.insert(lines.end(), summary.begin(), summary.end());
     return lines;
-}
-
-// The stopwatch is the one text the clock sets.
-std::vector<std::string> mask_stopwatch(std::vector<std::string> lines) {
-    static const std::regex stopwatch("H[0-9]{2,}:M[0-9]{2}:S[0-9]{2}\\.[0-9]{3}");
-    for (std::string& l : lines)
-        if (l.rfind(" ****  Stopwatch", 0) == 0) l = std::regex_replace(l, stopwatch, "H00:M00:S00.000");
-    return lines;
-}
-
-void expect_lines(const std::vector<std::string>& actual, const std::vector<std::string>& expected) {
-    for (size_t i = 0; i < actual.size() && i < expected.size(); ++i)
-        EXPECT_EQ(actual[i], expected[i]) << "line " << i + 1;
-    EXPECT_EQ(actual.size(), expected.size());
 }
 
 TEST(UpdateProgram, PrintsEveryStepAndEveryEvent) {

@@ -1,0 +1,34 @@
+// The first-order sigma-delta netlist that Tarsin and Morvel are generated from: its generated routines.
+#ifndef TAVO_SD1_NETLIST_H
+#define TAVO_SD1_NETLIST_H
+
+#include <cstdint>
+
+#include "Resource/ganging.h"
+#include "Resource/ping.h"
+
+// What the builds of the netlist generated differently.
+struct Sd1Build {
+    const PingEntry* ping_list;  // the names the netlist uses
+    int ping_count;
+    int coherent_input;          // 1: the input frequency is moved to the coherent one
+    const char* mux_line;        // " -> at line  NN of main netlist\n" of the multiplexer
+};
+
+// Each program defines its build.
+extern const Sd1Build sd1_build;
+
+extern PointerArray sd1__sdparm;
+
+void ping_used_functions(int force);
+void netlist_declare();
+void netlist_pointer_array_manager(int command);
+void netlist_state_init();
+// The index of the largest of values[from .. to-1], the first of equal ones,
+// searched from first_bin on; -1 when nothing is left to search.
+std::int32_t find_peak_bin(const double* values, std::int32_t from, std::int32_t to, std::int32_t first_bin);
+
+// The generated main routine; never returns.
+[[noreturn]] void sd1_main();
+
+#endif

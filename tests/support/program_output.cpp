@@ -1,0 +1,74 @@
+// Helpers of the program tests: the reference stream, exponent widening, masks and line comparison.
+#include "program_output.h"
+
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <regex>
+
+#include <gtest/gtest.h>
+
+std::string three_digit_exponents(const std::string& text) {
+    static const std::regex exponent("e([+-])([0-9]{2})(?![0-9])");
+    return std::regex_replace(text, exponent, "e$010$2");
+}
+
+std::string format_line(const char* format, ...) {
+    char buffer[1024];
+    va_list ap;
+    va_start(ap, format);
+    std::vsnprintf(buffer, sizeof buffer, format, ap);
+    va_end(ap);
+    return three_digit_exponents(buffer);
+}
+
+std::string exponent_field(double value) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "% e", value);
+    std::string text = three_digit_exponents(buffer);
+    return text.size() < 14 ? std::string(14 - text.size(), ' ') + text : text;
+}
+
+namespace {
+std::uint32_t seed_hash(std::int64_t seed) {
+    std::uint64_t magnitude = seed < 0 ? 0 - static_cast<std::uint64_t>(seed) : static_cast<std::uint64_t>(seed);
+    std::uint32_t x = static_cast<std::uint32_t>(magnitude);
+    return 1u + 1812433253u * (x ^ (x >> 30));
+}
+}  // namespace
+
+ReferenceStream::ReferenceStream(std::int64_t seed) : generator_(seed_hash(seed)) {}
+
+std::int64_t ReferenceStream::next() { return static_cast<std::int64_t>(generator_() >> 1); }
+
+double ReferenceStream::uniform() { return static_cast<double>(static_cast<std::uint64_t>(next()) >> 10) * 0x1p-53; }
+
+double ReferenceStream::normal() {
+    spare_flag_ = -spare_flag_;
+    if (spare_flag_ > 0) return spare_;
+    double u, v, s;
+    do {
+        u = 2 * uniform() - 1;
+        v = 2 * uniform() - 1;
+        s = u * u + v * v;
+    } while (!(s > 0 && s <= 1));
+    double f = std::sqrt((std::log(s) * (-2)) / s);
+    spare_ = u * f;
+    return v * f;
+}
+
+std::vector<std::string> mask_stopwatch(std::vector<std::string> lines) {
+    static const std::regex stopwatch("H[0-9]{2,}:M[0-9]{2}:S[0-9]{2}\\.[0-9]{3}");
+    for (std::string& l : lines)
+        if (l.rfind(" ****  Stopwatch", 0) == 0) l = std::regex_replace(l, stopwatch, "H00:M00:S00.000");
+    return lines;
+}
+
+void expect_lines(const std::vector<std::string>& actual, const std::vector<std::string>& expected) {
+    int reported = 0;
+    for (size_t i = 0; i < actual.size() && i < expected.size() && reported < 10; ++i) {
+        if (actual[i] != expected[i]) ++reported;
+        EXPECT_EQ(actual[i], expected[i]) << "line " << i + 1;
+    }
+    EXPECT_EQ(actual.size(), expected.size());
+}

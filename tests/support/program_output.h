@@ -1,0 +1,42 @@
+// Helpers of the program tests: the reference stream, exponent widening, masks and line comparison.
+#ifndef TAVO_TESTS_PROGRAM_OUTPUT_H
+#define TAVO_TESTS_PROGRAM_OUTPUT_H
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+// glibc prints two exponent digits; the system prints at least three.
+std::string three_digit_exponents(const std::string& text);
+
+// snprintf, then three-digit exponents.
+std::string format_line(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// "% 14e" as the system prints it: the sign column, the value with its
+// exponent of three digits, right-aligned in 14 characters.
+std::string exponent_field(double value);
+
+// The engine's stream from a fresh process seeded with seed, rebuilt from
+// the reference generator: the seed reaches the state as the hash
+// 1 + 1812433253 * (x ^ (x >> 30)) of its low 32 bits, and every value is
+// the reference output shifted right by one bit.
+class ReferenceStream {
+public:
+    explicit ReferenceStream(std::int64_t seed);
+    std::int64_t next();
+    double uniform();  // (next >> 10) * 2^-53
+    double normal();   // the polar method with its one spare, as the programs draw
+private:
+    std::mt19937_64 generator_;
+    double spare_ = 0;
+    int spare_flag_ = 1;
+};
+
+// The stopwatch line is the one text the clock sets.
+std::vector<std::string> mask_stopwatch(std::vector<std::string> lines);
+
+// Compares line by line, naming the first lines that differ, then the counts.
+void expect_lines(const std::vector<std::string>& actual, const std::vector<std::string>& expected);
+
+#endif
