@@ -60,20 +60,24 @@ void sd1_main() {
 
     run_phase = PHASE_LOOP;
     ToolControl* const tool = current_tool;
-    // simulator_index modulo 1000, kept as an integer: the index is a whole
-    // number, so this is exactly the extended-precision remainder the tick
-    // test asks for, without a division in every pass.
-    int index_mod_1000 = static_cast<int>(std::fmod(simulator_index, 1000.0L));
+    // The step counters are whole numbers: kept as integers, they give the
+    // same extended-precision values (and the same remainder modulo 1000 for
+    // the tick) without a long double addition chained through every pass.
+    std::int64_t step = static_cast<std::int64_t>(simulator_index);
+    std::int64_t loop_step = static_cast<std::int64_t>(tool_loop_index);
+    int step_mod_1000 = static_cast<int>(step % 1000);
+    long double s_cur = sd1.s_cur, s_prev = sd1.s_prev;
+    const long double osc_coefficient = sd1.osc_coefficient;
     do {
-        tool_loop_time = tool_loop_index * 5e-10;
+        tool_loop_time = static_cast<long double>(loop_step) * 5e-10;
         simulator_time = simulator_index * 5e-10;
-        const bool tick = index_mod_1000 == 5;
+        const bool tick = step_mod_1000 == 5;
         current_segment = 0;
         sd1.mux_control = sd1.comparator;
         sd1.clock_counter = sd1.clock_counter + 1;
-        const long double s = sd1.s_cur;
-        sd1.s_cur = sd1.osc_coefficient * s - sd1.s_prev;
-        sd1.s_prev = s;
+        const long double s = s_cur;
+        s_cur = osc_coefficient * s - s_prev;
+        s_prev = s;
         sd1.signal = static_cast<double>(sd1.amplitude * s);
         if (sd1.clock_counter >= sd1.clock_period) {
             sd1.phase_index = sd1.phase_index + 1;
@@ -81,25 +85,21 @@ void sd1_main() {
             if (sd1.phase_index > 1) sd1.phase_index = sd1.phase_reset;
         }
         sd1.switch_state = sd1.switch_table[sd1.phase_index];
-        if (sd1.switch_state == 0) {
-            sd1.Phi1 = sd1.switch_closed;
-            sd1.Phi2 = sd1.switch_open;
-        } else {
-            sd1.Phi1 = sd1.switch_open;
-            sd1.Phi2 = sd1.switch_closed;
-        }
-        if (sd1.mux_control == 0)
-            sd1.feedback = sd1.mux_input;
-        else if (sd1.mux_control == 1)
-            sd1.feedback = -1.0;
-        else
-            mux_error(sd1.mux_control);
+        const bool first_phase = sd1.switch_state == 0;
+        sd1.Phi1 = first_phase ? sd1.switch_closed : sd1.switch_open;
+        sd1.Phi2 = first_phase ? sd1.switch_open : sd1.switch_closed;
+        // The decisions are 0 or 1: a selection, not a branch on every decision.
+        if (static_cast<std::uint64_t>(sd1.mux_control) > 1) mux_error(sd1.mux_control);
+        sd1.feedback = sd1.mux_control == 0 ? sd1.mux_input : -1.0;
         sd1.model_handle = duser_drim(0);
-        sd1.out_vout = drim_output(static_cast<std::int32_t>(sd1.model_handle), 1);
+        const std::int32_t handle = static_cast<std::int32_t>(sd1.model_handle);
+        sd1.out_vout = drim_output(handle, 1);
         sd1.comparator = sd1.out_vout >= sd1.threshold ? 1 : 0;
-        sd1.out_vb = drim_output(static_cast<std::int32_t>(sd1.model_handle), 2);
-        sd1.out_va = drim_output(static_cast<std::int32_t>(sd1.model_handle), 3);
+        sd1.out_vb = drim_output(handle, 2);
+        sd1.out_va = drim_output(handle, 3);
         if (tick) {
+            sd1.s_cur = s_cur;
+            sd1.s_prev = s_prev;
             current_segment = 1;
             tool->result = packets_requested;
             sd1.packets = itool_fft_sample(static_cast<double>(sd1.mux_control), 1.0, 0);
@@ -108,13 +108,16 @@ void sd1_main() {
             tool_index = packets_requested;
             packets_requested = packets_requested + 1;
             tool->trigger = 1;
-            tool_loop_index = -1;
+            loop_step = -1;
         }
         current_segment = 1;
-        simulator_index += 1;
-        tool_loop_index += 1;
-        if (++index_mod_1000 == 1000) index_mod_1000 = 0;
+        simulator_index = static_cast<long double>(++step);
+        ++loop_step;
+        if (++step_mod_1000 == 1000) step_mod_1000 = 0;
     } while (tool_index <= 0);
+    sd1.s_cur = s_cur;
+    sd1.s_prev = s_prev;
+    tool_loop_index = static_cast<long double>(loop_step);
 
     run_phase = PHASE_CLOSE;
     current_segment = 0;
