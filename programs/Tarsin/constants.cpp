@@ -1,42 +1,23 @@
-// Tarsin: the constants and tables its netlist was generated with.
-#include "Resource/fsl.h"
+// Tarsin: the constants its build of the sigma-delta netlist was generated with.
 #include "Resource/ping.h"
 #include "Resource/window.h"
-#include "Tool/fft1.h"
-#include "Tool/tool_protocol.h"
 #include "program.h"
 #include "sd1_netlist.h"
-#include "tavo.h"
 
 char netlist_title[] = "FFT Analysis [ Analog 1st Order SD Modulator with a DRIM model ] ";
 const char build_stamp[] = "Thu Jan  1 00:00:00 2026 by designer";
 const char compiler_version[] = "V4.02a for Win64";
 const char netlist_source[] = "Tarsin.tmp";
 const std::int64_t random_seed = 790189172;
-const IoManagerBuild program_io_build = IO_MANAGER_FULL;
-const int ping_width = 19;
-
-// Segment 0 is the analog part (the loop's step), segment 1 the 2 MHz samples.
-const long double FSL[] = {2e9L, 2e6L, 0.0L};
-
-const ToolRecordSpec program_tools[] = {{"itool_fft", 1}};
-const int program_tool_count = 1;
-ToolControl program_tool_controls[1];
-PointerArray* const program_parameter_array = &sd1__sdparm;
 
 namespace {
-const std::int64_t tool_start_delay[] = {0, 0};
-const ToolProgramSettings tool_settings = {TOOL_PROGRESS_DELAYED, tool_start_delay, 1, 0.0, 1};
 // RECTANGULAR: the generated window routines are empty.
 const WindowHooks window = {"20", nullptr, 1, "Rectangular", 4};
 const PingEntry pings[] = {
-    {"duser_drim", PING_HDR_DRIM},     {"itool_fft", PING_HDR_FFT1},       {"Integrator2_NI", PING_HDR_INTEGRATOR2_NI},
+    {"duser_drim", PING_HDR_DRIM},   {"itool_fft", PING_HDR_FFT1},     {"Integrator2_NI", PING_HDR_INTEGRATOR2_NI},
     {"coherent", PING_HDR_COHERENT}, {"rand_normal", PING_HDR_RANDOM}, {"rand_uniform", PING_HDR_RANDOM},
 };
 }  // namespace
 
-const ToolProgramSettings& program_tool_settings = tool_settings;
 const WindowHooks& program_window = window;
-FftToolInstance itool_fft_instances[1];
-
 const Sd1Build sd1_build = {pings, 6, 1, " -> at line  20 of main netlist\n"};

@@ -103,6 +103,15 @@ std::vector<std::string> split_lines(const std::string& text) {
     return lines;
 }
 
+std::string stream_text(std::FILE* stream) {
+    std::fflush(stream);
+    std::rewind(stream);
+    std::string text;
+    int c;
+    while ((c = std::fgetc(stream)) != EOF) text.push_back(static_cast<char>(c));
+    return text;
+}
+
 std::string read_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream ss;

@@ -2,6 +2,7 @@
 #ifndef TAVO_TESTS_CAPTURE_H
 #define TAVO_TESTS_CAPTURE_H
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -32,6 +33,10 @@ std::string make_temp_dir();
 
 // The text cut into lines at '\n' (a last line without '\n' is kept).
 std::vector<std::string> split_lines(const std::string& text);
+
+// Everything written to an open read-write stream so far (it is flushed and
+// rewound first).
+std::string stream_text(std::FILE* stream);
 
 // The whole content of a file ("" when it cannot be read).
 std::string read_file(const std::string& path);

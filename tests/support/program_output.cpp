@@ -4,9 +4,12 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <map>
 #include <regex>
 
 #include <gtest/gtest.h>
+
+#include "spectrum.h"
 
 std::string three_digit_exponents(const std::string& text) {
     static const std::regex exponent("e([+-])([0-9]{2})(?![0-9])");
@@ -71,4 +74,28 @@ void expect_lines(const std::vector<std::string>& actual, const std::vector<std:
         EXPECT_EQ(actual[i], expected[i]) << "line " << i + 1;
     }
     EXPECT_EQ(actual.size(), expected.size());
+}
+
+const ProgramRuns& program_runs(const std::string& executable) {
+    static std::map<std::string, ProgramRuns> made;
+    auto found = made.find(executable);
+    if (found == made.end())
+        found = made.emplace(executable, ProgramRuns{run_program(executable, make_temp_dir()),
+                                                     run_program(executable, make_temp_dir())})
+                    .first;
+    return found->second;
+}
+
+void expect_spectrum_file(const std::vector<std::string>& lines, const std::vector<std::string>& header, int bins,
+                          double resolution, int marked_bin) {
+    ASSERT_EQ(lines.size(), 15u + bins + 1u);
+    expect_lines(std::vector<std::string>(lines.begin(), lines.begin() + 15), header);
+    const std::vector<SpectrumBin> b = spectrum_bins(lines);
+    ASSERT_EQ(b.size(), static_cast<size_t>(bins));
+    for (int k = 0; k < bins; ++k) {
+        const std::string expected = "   0      " + exponent_field(k * resolution) + " " + exponent_field(b[k].db) +
+                                     (k == marked_bin ? "   01   " : "   00   ");
+        ASSERT_EQ(lines[15 + k], expected) << "bin " << k;
+    }
+    EXPECT_EQ(lines.back(), "# end");
 }

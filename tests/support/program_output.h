@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "capture.h"
+
 // glibc prints two exponent digits; the system prints at least three.
 std::string three_digit_exponents(const std::string& text);
 
@@ -32,6 +34,13 @@ private:
     double spare_ = 0;
     int spare_flag_ = 1;
 };
+
+// A program's two runs, each in a folder of its own, made once per test
+// process and kept for every test that asks for the same program.
+struct ProgramRuns {
+    ChildResult first, second;
+};
+const ProgramRuns& program_runs(const std::string& executable);
 
 // The stopwatch line is the one text the clock sets.
 std::vector<std::string> mask_stopwatch(std::vector<std::string> lines);

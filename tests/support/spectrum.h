@@ -45,4 +45,10 @@ inline double band_power_db(const std::vector<SpectrumBin>& b, int from, int to)
     return 10 * std::log10(sum);
 }
 
+// Checks a whole spectrum file of one packet: the 15 header lines as given,
+// one line per bin from 0 to bins-1 in the tool's form with the bin's
+// frequency (k * resolution) and the marker on marked_bin only, and "# end".
+void expect_spectrum_file(const std::vector<std::string>& lines, const std::vector<std::string>& header, int bins,
+                          double resolution, int marked_bin);
+
 #endif

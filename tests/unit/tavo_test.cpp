@@ -72,15 +72,6 @@ TEST(Startup, SetsUpTheToolRecordsAndTheEndHandlers) {
     EXPECT_EQ(r.err, "\n ****\n ****  unit test\n ****\n\n");
 }
 
-std::string file_text(std::FILE* f) {
-    std::fflush(f);
-    std::rewind(f);
-    std::string s;
-    int c;
-    while ((c = std::fgetc(f)) != EOF) s.push_back(static_cast<char>(c));
-    return s;
-}
-
 long long tag_of(std::uint64_t raw) { return static_cast<long long>((raw >> 1) % 1000000000ULL); }
 
 TEST(WrapUp, WritesEachLineToItsStreams) {
@@ -99,7 +90,7 @@ TEST(WrapUp, WritesEachLineToItsStreams) {
         std::FILE* first = std::tmpfile();
         std::FILE* second = std::tmpfile();
         tavo_wrap_up(first, second, "");
-        std::printf("%s@@%s", file_text(first).c_str(), file_text(second).c_str());
+        std::printf("%s@@%s", stream_text(first).c_str(), stream_text(second).c_str());
     });
     std::uint32_t x = 7;
     std::mt19937_64 reference(1u + 1812433253u * (x ^ (x >> 30)));

@@ -18,30 +18,15 @@ constexpr double fs = 2e6;
 constexpr double input_frequency = 1234.56789;  // 40.45 bins: not coherent
 constexpr int signal_bin = 40;
 
-struct Runs {
-    ChildResult first, second;
-};
+const ChildResult& run() { return program_runs(program).first; }
+std::vector<std::string> out() { return split_lines(run().out); }
 
-class Morvel : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        runs = new Runs{run_program(program, make_temp_dir()), run_program(program, make_temp_dir())};
-    }
-    static void TearDownTestSuite() { delete runs; }
-    static Runs* runs;
-    const ChildResult& run() const { return runs->first; }
-    std::vector<std::string> out() const { return split_lines(run().out); }
-};
-Runs* Morvel::runs = nullptr;
-
-TEST_F(Morvel, EndsNormally) {
+TEST(Morvel, EndsNormally) {
     ASSERT_TRUE(run().exited);
     EXPECT_EQ(run().status, 0);
 }
 
-TEST_F(Morvel, WritesTheSpectrumHeaderAndEnd) {
-    const std::vector<std::string> lines = out();
-    ASSERT_EQ(lines.size(), 15u + 32768u + 1u);
+TEST(Morvel, WritesOnePacketSpectrumWithItsHeader) {
     const std::vector<std::string> header = {
         "# FFT Analysis [ Analog 1st Order SD Modulator with a DRIM model ] ",
         "# (tool                ) fft",
@@ -59,23 +44,10 @@ TEST_F(Morvel, WritesTheSpectrumHeaderAndEnd) {
         "# Thu Jan  1 00:00:00 2026 by designer",
         "# packet   frequency(Hz)        mag(dB)   max? ",
     };
-    expect_lines(std::vector<std::string>(lines.begin(), lines.begin() + 15), header);
-    EXPECT_EQ(lines.back(), "# end");
+    expect_spectrum_file(out(), header, 32768, fs / N, signal_bin);
 }
 
-TEST_F(Morvel, EveryBinLineHasItsFrequencyAndForm) {
-    const std::vector<std::string> lines = out();
-    ASSERT_EQ(lines.size(), 15u + 32768u + 1u);
-    const std::vector<SpectrumBin> b = spectrum_bins(lines);
-    ASSERT_EQ(b.size(), 32768u);
-    for (int k = 0; k < 32768; ++k) {
-        const std::string expected = "   0      " + exponent_field(k * (fs / N)) + " " + exponent_field(b[k].db) +
-                                     (k == signal_bin ? "   01   " : "   00   ");
-        ASSERT_EQ(lines[15 + k], expected) << "bin " << k;
-    }
-}
-
-TEST_F(Morvel, TheWindowedInputIsTheMarkedPeakWithItsWholePower) {
+TEST(Morvel, TheWindowedInputIsTheMarkedPeakWithItsWholePower) {
     const std::vector<SpectrumBin> b = spectrum_bins(out());
     ASSERT_EQ(b.size(), 32768u);
     int marked = 0;
@@ -93,7 +65,7 @@ TEST_F(Morvel, TheWindowedInputIsTheMarkedPeakWithItsWholePower) {
     EXPECT_NEAR(input_frequency / (fs / N), 40.45, 0.01);
 }
 
-TEST_F(Morvel, QuantisationNoiseRisesWithFrequency) {
+TEST(Morvel, QuantisationNoiseRisesWithFrequency) {
     const std::vector<SpectrumBin> b = spectrum_bins(out());
     ASSERT_EQ(b.size(), 32768u);
     // A first-order loop shapes its noise by |1 - z^-1|^2: about 20 dB a decade
@@ -107,7 +79,7 @@ TEST_F(Morvel, QuantisationNoiseRisesWithFrequency) {
     EXPECT_LT(low, -70);
 }
 
-TEST_F(Morvel, ReportsOnStandardError) {
+TEST(Morvel, ReportsOnStandardError) {
     ReferenceStream stream(780386071);
     stream.uniform();  // the start phase
     stream.normal();   // the amplifier offset
@@ -178,9 +150,10 @@ TEST_F(Morvel, ReportsOnStandardError) {
     expect_lines(mask_stopwatch(split_lines(run().err)), expected);
 }
 
-TEST_F(Morvel, TwoRunsGiveTheSameBytes) {
-    EXPECT_EQ(runs->first.out, runs->second.out);
-    EXPECT_EQ(mask_stopwatch(split_lines(runs->first.err)), mask_stopwatch(split_lines(runs->second.err)));
+TEST(Morvel, TwoRunsGiveTheSameBytes) {
+    const ProgramRuns& runs = program_runs(program);
+    EXPECT_EQ(runs.first.out, runs.second.out);
+    EXPECT_EQ(mask_stopwatch(split_lines(runs.first.err)), mask_stopwatch(split_lines(runs.second.err)));
 }
 
 }  // namespace

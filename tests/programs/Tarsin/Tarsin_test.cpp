@@ -17,30 +17,15 @@ constexpr int N = 65536;
 constexpr double fs = 2e6;
 constexpr int signal_bin = 41;  // 41 periods of the coherent input in one packet
 
-struct Runs {
-    ChildResult first, second;
-};
+const ChildResult& run() { return program_runs(program).first; }
+std::vector<std::string> out() { return split_lines(run().out); }
 
-class Tarsin : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        runs = new Runs{run_program(program, make_temp_dir()), run_program(program, make_temp_dir())};
-    }
-    static void TearDownTestSuite() { delete runs; }
-    static Runs* runs;
-    const ChildResult& run() const { return runs->first; }
-    std::vector<std::string> out() const { return split_lines(run().out); }
-};
-Runs* Tarsin::runs = nullptr;
-
-TEST_F(Tarsin, EndsNormally) {
+TEST(Tarsin, EndsNormally) {
     ASSERT_TRUE(run().exited);
     EXPECT_EQ(run().status, 0);
 }
 
-TEST_F(Tarsin, WritesTheSpectrumHeaderAndEnd) {
-    const std::vector<std::string> lines = out();
-    ASSERT_EQ(lines.size(), 15u + 32768u + 1u);
+TEST(Tarsin, WritesOnePacketSpectrumWithItsHeader) {
     const std::vector<std::string> header = {
         "# FFT Analysis [ Analog 1st Order SD Modulator with a DRIM model ] ",
         "# (tool                ) fft",
@@ -58,23 +43,10 @@ TEST_F(Tarsin, WritesTheSpectrumHeaderAndEnd) {
         "# Thu Jan  1 00:00:00 2026 by designer",
         "# packet   frequency(Hz)        mag(dB)   max? ",
     };
-    expect_lines(std::vector<std::string>(lines.begin(), lines.begin() + 15), header);
-    EXPECT_EQ(lines.back(), "# end");
+    expect_spectrum_file(out(), header, 32768, fs / N, signal_bin);
 }
 
-TEST_F(Tarsin, EveryBinLineHasItsFrequencyAndForm) {
-    const std::vector<std::string> lines = out();
-    ASSERT_EQ(lines.size(), 15u + 32768u + 1u);
-    const std::vector<SpectrumBin> b = spectrum_bins(lines);
-    ASSERT_EQ(b.size(), 32768u);
-    for (int k = 0; k < 32768; ++k) {
-        const std::string expected = "   0      " + exponent_field(k * (fs / N)) + " " + exponent_field(b[k].db) +
-                                     (k == signal_bin ? "   01   " : "   00   ");
-        ASSERT_EQ(lines[15 + k], expected) << "bin " << k;
-    }
-}
-
-TEST_F(Tarsin, TheCoherentInputIsTheMarkedPeak) {
+TEST(Tarsin, TheCoherentInputIsTheMarkedPeak) {
     const std::vector<SpectrumBin> b = spectrum_bins(out());
     ASSERT_EQ(b.size(), 32768u);
     int marked = 0;
@@ -94,7 +66,7 @@ TEST_F(Tarsin, TheCoherentInputIsTheMarkedPeak) {
         }
 }
 
-TEST_F(Tarsin, QuantisationNoiseRisesWithFrequency) {
+TEST(Tarsin, QuantisationNoiseRisesWithFrequency) {
     const std::vector<SpectrumBin> b = spectrum_bins(out());
     ASSERT_EQ(b.size(), 32768u);
     // A first-order loop shapes its noise by |1 - z^-1|^2: about 20 dB a decade
@@ -108,7 +80,7 @@ TEST_F(Tarsin, QuantisationNoiseRisesWithFrequency) {
     EXPECT_LT(low, -70);
 }
 
-TEST_F(Tarsin, ReportsOnStandardError) {
+TEST(Tarsin, ReportsOnStandardError) {
     ReferenceStream stream(790189172);
     stream.uniform();  // the start phase
     stream.normal();   // the amplifier offset
@@ -188,9 +160,10 @@ TEST_F(Tarsin, ReportsOnStandardError) {
     expect_lines(mask_stopwatch(split_lines(run().err)), expected);
 }
 
-TEST_F(Tarsin, TwoRunsGiveTheSameBytes) {
-    EXPECT_EQ(runs->first.out, runs->second.out);
-    EXPECT_EQ(mask_stopwatch(split_lines(runs->first.err)), mask_stopwatch(split_lines(runs->second.err)));
+TEST(Tarsin, TwoRunsGiveTheSameBytes) {
+    const ProgramRuns& runs = program_runs(program);
+    EXPECT_EQ(runs.first.out, runs.second.out);
+    EXPECT_EQ(mask_stopwatch(split_lines(runs.first.err)), mask_stopwatch(split_lines(runs.second.err)));
 }
 
 }  // namespace

@@ -11,19 +11,10 @@
 
 namespace {
 
-std::string contents(std::FILE* f) {
-    std::fflush(f);
-    std::rewind(f);
-    std::string s;
-    int c;
-    while ((c = std::fgetc(f)) != EOF) s.push_back(static_cast<char>(c));
-    return s;
-}
-
 TEST(F1printf, WritesWithWideExponentsAndCounts) {
     std::FILE* f = std::tmpfile();
     EXPECT_EQ(f1printf(f, "% 14e|%s", 1e-12, "x"), 16);
-    EXPECT_EQ(contents(f), " 1.000000e-012|x");
+    EXPECT_EQ(stream_text(f), " 1.000000e-012|x");
     EXPECT_EQ(f1printf(nullptr, "%d", 5), 0);
     std::fclose(f);
 }
@@ -33,8 +24,8 @@ TEST(F2printf, TheSameMessageToBothStreams) {
     std::FILE* b = std::tmpfile();
     // Every argument kind is read twice from the one list.
     EXPECT_EQ(f2printf(a, b, "%s %g %lld %Le %c", "name", 1e6, 42LL, 2.5L, 'z'), 30);
-    EXPECT_EQ(contents(a), "name 1e+006 42 2.500000e+000 z");
-    EXPECT_EQ(contents(b), "name 1e+006 42 2.500000e+000 z");
+    EXPECT_EQ(stream_text(a), "name 1e+006 42 2.500000e+000 z");
+    EXPECT_EQ(stream_text(b), "name 1e+006 42 2.500000e+000 z");
     std::fclose(a);
     std::fclose(b);
 }
