@@ -9,6 +9,7 @@
 #include "support/capture.h"
 #include "support/program_output.h"
 #include "support/spectrum.h"
+#include "sd1_expected.h"
 
 namespace {
 
@@ -85,7 +86,7 @@ TEST(Morvel, ReportsOnStandardError) {
     stream.normal();   // the amplifier offset
     stream.normal();   // the comparator threshold (the spare)
     const long long tag = stream.next() % 1000000000;
-    const std::vector<std::string> expected = {
+    std::vector<std::string> expected = {
         "",
         "",
         "TAVO Ping Information:     function 'duser_drim()'      from file \"/Simulate/TavoDos/Hdr/User/drim\"",
@@ -100,53 +101,12 @@ TEST(Morvel, ReportsOnStandardError) {
         "",
         "",
         "",
-        "TAVO Debug Information:     (           drim[0])  function 'Integrator2_NI()'",
-        "",
-        " [ Integrator2_NI       ]     - model file     -",
-        "",
-        " [ Integrator2_NI       ]     \"Integrator2_NI\"",
-        "",
-        " [ Integrator2_NI       ]     - initialization -",
-        "",
-        " [ Integrator2_NI       ]     DRIM computing rate   = (1 / 500.0 ps) =  2.000 GHz",
-        " [ Integrator2_NI       ]     inputs        { Offs, Vin1, Vin2 }",
-        " [ Integrator2_NI       ]     outputs       { V@Out, V@A, V@B }",
-        " [ Integrator2_NI       ]     parameters    { C_11, C_12, C_2, C_3, C_a, C_o, Gm, Gds, PHIa, PHIb }",
-        " [ Integrator2_NI       ]     parameter  #1                      sd1__Ci =  5.00000 p  ->   C_11                     ",
-        " [ Integrator2_NI       ]     parameter  #2                      sd1__Cj =  5.00000 p  ->   C_12                     ",
-        " [ Integrator2_NI       ]     parameter  #3                      sd1__Cs =  5.00000 p  ->   C_2                      ",
-        " [ Integrator2_NI       ]     parameter  #4                      sd1__Cc =  500.000 f  ->   C_3                      ",
-        " [ Integrator2_NI       ]     parameter  #5                     sd1__Aca =  200.000 f  ->   C_a                      ",
-        " [ Integrator2_NI       ]     parameter  #6                     sd1__Aco =  400.000 f  ->   C_o                      ",
-        " [ Integrator2_NI       ]     parameter  #7                     sd1__Agm =  299.997 u  ->   Gm                       ",
-        " [ Integrator2_NI       ]     parameter  #8                    sd1__Agds =  26.0000 n  ->   Gds                      ",
-        " [ Integrator2_NI       ]     parameter  #9                    sd1__Phi1 =  0.00000    ->   PHIa                     ",
-        " [ Integrator2_NI       ]     parameter  #10                   sd1__Phi2 =  0.00000    ->   PHIb                     ",
-        "",
-        "TAVO Tools Information:     (            fft[0]) Process  # 000      <- 65535005" + std::string(40, ' '),
-        "",
-        "",
-        " ****  Random Seed [I]  :                 780386071 ****",
-        format_line(" ****  Output Tag  [O]  : % 25lld ****", tag),
-        "",
-        " ****  TAVO Compiler    :           V4.02 for Win64 ****",
-        "",
-        " ****  Main Netlist     :                Morvel.tmp ****",
-        "",
-        " ****  Simulator Time   :                32.7675 ms ****",
-        " ****  Simulator Index  :                65 535 006 ****",
-        " ****  Tool Index       :                         1 ****",
-        "",
-        " ****  Run Time I/O     :                           ****",
-        "",
-        "       ->  stdout                             [  O] ****",
-        "",
-        "",
-        " ****  Stopwatch        :           H00:M00:S00.000 ****",
-        "",
-        "",
-        " ****  Normal Termination                           ****",
     };
+    for (const std::string& l : sd1_model_report()) expected.push_back(l);
+    for (const std::string& l : sd1_run_end(" ****  Random Seed [I]  :                 780386071 ****", tag,
+                                            " ****  TAVO Compiler    :           V4.02 for Win64 ****",
+                                            " ****  Main Netlist     :                Morvel.tmp ****"))
+        expected.push_back(l);
     expect_lines(mask_stopwatch(split_lines(run().err)), expected);
 }
 
