@@ -15,6 +15,12 @@ void DRIM_STEP_Tminus(DrimInstance* instance);
 // its matrix exponential takes working storage).
 void DRIM_STEP_Tplus(DrimInstance* instance);
 
+// One step: DRIM_STEP_Tminus, then DRIM_STEP_Tplus. A step in which nothing
+// changed takes one pass through the compiled kernel, which does not form the
+// first half's outputs; so the instance's output targets must not be among
+// its input, step or parameter sources (they are not in a duser_drim binding).
+void drim_step(DrimInstance* instance);
+
 // Output evaluation into output_values; the hold-error positions are left alone.
 void drim_evaluate_outputs(DrimInstance* instance);
 // *output_targets[i] <- y(i) for every output.
