@@ -222,9 +222,7 @@ DrimInstance* drim_registered_instance(std::int32_t instance) {
 
 double duser_drim(std::int32_t instance) {
     DrimInstance* s = drim_registered_instance(instance);
-    drim_step(s);  // the targets are the binding's own target_values, read by nothing else
-    double* row = drim_outputs[instance];
-    for (std::int32_t j = 0; j < s->output_count; ++j) row[j] = *s->output_targets[j];
+    drim_step(s, drim_outputs[instance]);  // the targets are the binding's own target_values
     return instance + 1;
 }
 

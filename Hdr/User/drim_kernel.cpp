@@ -116,7 +116,7 @@ bool unchanged_second_half(DrimInstance* s) {
 }
 
 template <int A, int N, int M>
-bool unchanged_step(DrimInstance* s) {
+bool unchanged_step(DrimInstance* s, double* copy) {
     if (!drim_nothing_changed(s)) return false;
     const DrimColumn<N> x = advanced_state<N, M>(s, drim_lanes<M>(s->u_old.data()));
     drim_store_column<N>(s->x.data(), x);
@@ -124,7 +124,10 @@ bool unchanged_step(DrimInstance* s) {
     const DrimLanes<M> u_old = latch<M>(s);
     // D u_old is not kept: the next step is mostly fused too, and never reads it.
     s->input_part_current = 0;
-    linear_result<A>(s, cx, drim_product<A, M>(s->D.data(), u_old), true);
+    const DrimColumn<A> y = drim_add<A>(cx, drim_product<A, M>(s->D.data(), u_old));
+    drim_store_column<A>(s->output_values, y);
+    drim_scatter_column<A>(s->output_targets, y);
+    drim_store_column<A>(copy, y);
     unchanged_bookkeeping(s);
     return true;
 }

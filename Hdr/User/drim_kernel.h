@@ -24,11 +24,11 @@ struct DrimKernel {
     // u_old <- u, x_prev <- x, the outputs with the kept C x, published.
     // False, with nothing done, when something changed.
     bool (*unchanged_second_half)(DrimInstance* instance);
-    // Both halves when nothing changed, or false with nothing done. The
-    // outputs of the first half are not formed: the second half overwrites
-    // them before anyone reads them, as long as the output targets are not
-    // among the step's sources.
-    bool (*unchanged_step)(DrimInstance* instance);
+    // Both halves when nothing changed, or false with nothing done; the
+    // published outputs also go to copy. The outputs of the first half are
+    // not formed: the second half overwrites them before anyone reads them,
+    // as long as the output targets are not among the step's sources.
+    bool (*unchanged_step)(DrimInstance* instance, double* copy);
 };
 
 // The kernel for the instance's sizes when it has states, only linear outputs
