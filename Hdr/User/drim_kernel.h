@@ -16,12 +16,13 @@ struct DrimInstance;
 struct DrimKernel {
     // x <- PHI x + drim_B u_old, then the outputs of the new x, published
     void (*first_half)(DrimInstance* instance);
-    // y_lin <- C x + D u_old; y(i) <- y_lin(i)
+    // y <- C x + D u_old (y_lin, a working vector of the general
+    // evaluation that nothing else reads, is left alone)
     void (*linear_outputs)(DrimInstance* instance);
     // the same, with the C x of the last evaluation
     void (*linear_outputs_same_state)(DrimInstance* instance);
     // The second half when nothing changed (drim_nothing_changed): latch,
-    // u_old <- u, x_prev <- x, the outputs with the kept C x, published.
+    // u_old <- u, the outputs with the kept C x, published.
     // False, with nothing done, when something changed.
     bool (*unchanged_second_half)(DrimInstance* instance);
     // Both halves when nothing changed, or false with nothing done; the

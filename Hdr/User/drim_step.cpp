@@ -33,7 +33,8 @@ void output_equation(MatrixXd& r, const MatrixXd& m1, const MatrixXd& v, const M
 }
 
 // to <- from, element by element: u is latched that way just before, and a
-// wide copy would wait for those stores.
+// wide copy would wait for those stores (x, written in pairs by the kernel,
+// is copied so only on a step that rebuilds or runs passes anyway).
 void copy(MatrixXd& to, const MatrixXd& from) {
     double* t = to.data();
     const double* f = from.data();
