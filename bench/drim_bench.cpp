@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "User/drim.h"
 #include "User/drim_step.h"
 #include "../tests/unit/User/drim_models.h"
 
@@ -85,6 +86,47 @@ void UnchangedStepGeneralPath(benchmark::State& state) {
     report_allocations(state);
 }
 BENCHMARK(UnchangedStepGeneralPath);
+
+// Both halves in one call, as duser_drim makes them.
+void UnchangedStepFused(benchmark::State& state) {
+    Model model;
+    double outputs[64];
+    allocations = 0;
+    counting = true;
+    for (auto _ : state) {
+        model.bench.inputs[1] = -model.bench.inputs[1];
+        drim_step(model.s, outputs);
+        benchmark::DoNotOptimize(outputs[0]);
+    }
+    counting = false;
+    report_allocations(state);
+}
+BENCHMARK(UnchangedStepFused);
+
+// What Tarsin's main makes of a step: duser_drim and the reads of its three
+// output slots, already resolved.
+void DuserDrimWithThreeReads(benchmark::State& state) {
+    Model model;
+    drim_instances[0] = model.s;
+    for (int slot = 1; slot <= 3; ++slot) {
+        drim_slot_resolved[slot] = 1;
+        drim_slot_value[slot] = &drim_outputs[0][slot - 1];
+    }
+    allocations = 0;
+    counting = true;
+    for (auto _ : state) {
+        model.bench.inputs[1] = -model.bench.inputs[1];
+        const double handle = duser_drim(0);
+        double sum = drim_output(static_cast<std::int32_t>(handle), 1);
+        sum += drim_output(static_cast<std::int32_t>(handle), 2);
+        sum += drim_output(static_cast<std::int32_t>(handle), 3);
+        benchmark::DoNotOptimize(sum);
+    }
+    counting = false;
+    report_allocations(state);
+    drim_instances[0] = nullptr;
+}
+BENCHMARK(DuserDrimWithThreeReads);
 
 }  // namespace
 

@@ -222,14 +222,11 @@ DrimInstance* drim_registered_instance(std::int32_t instance) {
 
 double duser_drim(std::int32_t instance) {
     DrimInstance* s = drim_registered_instance(instance);
-    DRIM_STEP_Tminus(s);
-    DRIM_STEP_Tplus(s);
-    double* row = drim_outputs[instance];
-    for (std::int32_t j = 0; j < s->output_count; ++j) row[j] = *s->output_targets[j];
+    drim_step(s, drim_outputs[instance]);  // the targets are the binding's own target_values
     return instance + 1;
 }
 
-double drim_output(std::int32_t handle, std::int32_t slot) {
+double drim_output_resolve(std::int32_t handle, std::int32_t slot) {
     const bool cached = slot_in_table(slot);
     if (cached && drim_slot_resolved[slot]) return *drim_slot_value[slot];
     if (handle < 1) return 0.0;

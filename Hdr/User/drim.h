@@ -59,8 +59,14 @@ void drim_register_instance(std::int32_t input_count, const char* name, DrimMode
 double duser_drim(std::int32_t instance);
 
 // The value of an output slot; the first read resolves the slot through the
-// keyword table and caches it.
-double drim_output(std::int32_t handle, std::int32_t slot);
+// keyword table and caches it. The cached read is inline, as it runs once per
+// slot and step.
+double drim_output_resolve(std::int32_t handle, std::int32_t slot);
+inline double drim_output(std::int32_t handle, std::int32_t slot) {
+    if (static_cast<std::uint32_t>(slot) < static_cast<std::uint32_t>(DRIM_SLOT_COUNT) && drim_slot_resolved[slot])
+        return *drim_slot_value[slot];
+    return drim_output_resolve(handle, slot);
+}
 std::int32_t drim_find_output(std::int32_t instance, std::int32_t slot);
 
 void drim_check_parameters(PointerArray* pointer_array, std::int32_t instance);

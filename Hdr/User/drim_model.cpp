@@ -266,6 +266,7 @@ DrimInstance* drim_new_instance(DrimModelDescriptor* d, const char* name) {
     s->work_k3 = new_zero_matrix(k, 1);
     s->lu = Eigen::PartialPivLU<Eigen::MatrixXd>(n);
     s->kernel = drim_find_kernel(s);
+    s->input_part_current = 0;
     return s;
 }
 

@@ -167,6 +167,9 @@ struct DrimInstance {
     Eigen::PartialPivLU<Eigen::MatrixXd> lu;
     // Compiled sizes of the unchanged step, or null for the general path.
     const DrimKernel* kernel;
+    // Non-zero while work_a2 holds D u_old for the present D and u_old (kept
+    // by the kernel; a latch or a rebuild clears it).
+    std::int32_t input_part_current;
 };
 
 // A rows x cols matrix, every element 0.

@@ -32,8 +32,9 @@ void output_equation(MatrixXd& r, const MatrixXd& m1, const MatrixXd& v, const M
     r = t1 + t2;
 }
 
-// to <- from, element by element: the source was just written that way, and
-// a wide copy would wait for those stores.
+// to <- from, element by element: u is latched that way just before, and a
+// wide copy would wait for those stores (x, written in pairs by the kernel,
+// is copied so only on a step that rebuilds or runs passes anyway).
 void copy(MatrixXd& to, const MatrixXd& from) {
     double* t = to.data();
     const double* f = from.data();
@@ -130,6 +131,7 @@ bool rebuild(DrimInstance* s, std::int32_t flags) {
     DrimModelDescriptor* d = s->descriptor;
     d->fill_matrices(d);
     load_row_groups(s);
+    s->input_part_current = 0;  // D is loaded again below
     if (s->no_states) {
         load(s->D, d->D, d->a, d->m);
         for (std::int32_t i = 0; i < s->k; ++i) s->ESE(i, 0) = d->ESE.data[i];
@@ -265,19 +267,31 @@ void drim_discretise(DrimInstance* s) {
 
 void DRIM_STEP_Tminus(DrimInstance* s) {
     if (s->kernel) {
-        s->kernel->state_update_and_outputs(s);
-    } else {
-        state_update(s->x, s->PHI, s->drim_B, s->u_old, s->work_n1, s->work_n2);
-        drim_evaluate_outputs(s);
+        s->kernel->first_half(s);
+        return;
     }
+    state_update(s->x, s->PHI, s->drim_B, s->u_old, s->work_n1, s->work_n2);
+    drim_evaluate_outputs(s);
     drim_publish_outputs(s);
 }
 
-void DRIM_STEP_Tplus(DrimInstance* s) {
+void drim_step(DrimInstance* s, double* outputs) {
+    if (s->kernel && s->kernel->unchanged_step(s, outputs)) return;
+    DRIM_STEP_Tminus(s);
+    DRIM_STEP_Tplus(s);
+    for (std::int32_t j = 0; j < s->output_count; ++j) outputs[j] = *s->output_targets[j];
+}
+
+namespace {
+
+// DRIM_STEP_Tplus as the steps give it; kept out of line so that the unchanged
+// step does not pay for its frame.
+__attribute__((noinline)) void general_second_half(DrimInstance* s) {
     double* u = s->u.data();
     for (std::int32_t i = 0; i < s->input_count; ++i) u[i] = *s->input_sources[i];
     if (s->b > 0) hold_error_outputs(s);
     copy(s->u_old, s->u);
+    s->input_part_current = 0;
 
     std::int32_t flags = s->pending_flags;
     s->pending_flags = 0;
@@ -322,4 +336,11 @@ void DRIM_STEP_Tplus(DrimInstance* s) {
     }
     s->last_passes = passes;
     s->last_flags = flags;
+}
+
+}  // namespace
+
+void DRIM_STEP_Tplus(DrimInstance* s) {
+    if (s->kernel && s->kernel->unchanged_second_half(s)) return;
+    general_second_half(s);
 }

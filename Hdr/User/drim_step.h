@@ -15,6 +15,14 @@ void DRIM_STEP_Tminus(DrimInstance* instance);
 // its matrix exponential takes working storage).
 void DRIM_STEP_Tplus(DrimInstance* instance);
 
+// One step: DRIM_STEP_Tminus, then DRIM_STEP_Tplus, then outputs[j] <-
+// *output_targets[j] for every output. A step in which nothing changed takes
+// one pass through the compiled kernel, which does not form the first half's
+// outputs and copies the second half's from its registers; so the output
+// targets must be distinct and not among the instance's input, step or
+// parameter sources (as in every duser_drim binding).
+void drim_step(DrimInstance* instance, double* outputs);
+
 // Output evaluation into output_values; the hold-error positions are left alone.
 void drim_evaluate_outputs(DrimInstance* instance);
 // *output_targets[i] <- y(i) for every output.

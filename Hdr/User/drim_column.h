@@ -1,0 +1,106 @@
+// Small column vectors held in SSE2 registers, two rows a register, and the matrix-vector product on them.
+#ifndef TAVO_USER_DRIM_COLUMN_H
+#define TAVO_USER_DRIM_COLUMN_H
+
+#include <emmintrin.h>
+
+// Why these give the bits of the scalar code: each lane of a register is one
+// row, and a packed multiply or add rounds each lane exactly as the scalar
+// operation would (IEEE, no fusing, no reassociation). Every row therefore
+// keeps its own sum in its own order; the rows merely proceed side by side.
+
+#define DRIM_INLINE __attribute__((always_inline)) inline
+
+// R doubles, rows 2p and 2p + 1 in pair[p]; an odd last row sits in the low
+// lane of the last pair, its high lane unused.
+template <int R>
+struct DrimColumn {
+    static constexpr int pairs = (R + 1) / 2;
+    __m128d pair[pairs];
+};
+
+// K values, each in both lanes of its register: the multipliers of a product.
+template <int K>
+struct DrimLanes {
+    __m128d lane[K];
+};
+
+// Loads and stores use the same widths (pairs, then a single last row), so a
+// column written one way is read back without waiting for a split store.
+template <int R>
+DRIM_INLINE DrimColumn<R> drim_load_column(const double* p) {
+    DrimColumn<R> c;
+#pragma GCC unroll 8
+    for (int i = 0; i < R / 2; ++i) c.pair[i] = _mm_loadu_pd(p + 2 * i);
+    if (R % 2) c.pair[R / 2] = _mm_load_sd(p + R - 1);
+    return c;
+}
+
+template <int R>
+DRIM_INLINE void drim_store_column(double* p, const DrimColumn<R>& c) {
+#pragma GCC unroll 8
+    for (int i = 0; i < R / 2; ++i) _mm_storeu_pd(p + 2 * i, c.pair[i]);
+    if (R % 2) _mm_store_sd(p + R - 1, c.pair[R / 2]);
+}
+
+// Element i of the column to *targets[i].
+template <int R>
+DRIM_INLINE void drim_scatter_column(double* const* targets, const DrimColumn<R>& c) {
+#pragma GCC unroll 8
+    for (int i = 0; i < R / 2; ++i) {
+        _mm_store_sd(targets[2 * i], c.pair[i]);
+        _mm_storeh_pd(targets[2 * i + 1], c.pair[i]);
+    }
+    if (R % 2) _mm_store_sd(targets[R - 1], c.pair[R / 2]);
+}
+
+// r(i) <- a(i) + b(i).
+template <int R>
+DRIM_INLINE DrimColumn<R> drim_add(const DrimColumn<R>& a, const DrimColumn<R>& b) {
+    DrimColumn<R> r;
+#pragma GCC unroll 8
+    for (int i = 0; i < R / 2; ++i) r.pair[i] = _mm_add_pd(a.pair[i], b.pair[i]);
+    if (R % 2) r.pair[R / 2] = _mm_add_sd(a.pair[R / 2], b.pair[R / 2]);
+    return r;
+}
+
+// The elements of a column held in registers, each spread over both lanes.
+template <int K>
+DRIM_INLINE DrimLanes<K> drim_lanes(const DrimColumn<K>& v) {
+    DrimLanes<K> l;
+#pragma GCC unroll 8
+    for (int j = 0; j < K; ++j)
+        l.lane[j] = j % 2 ? _mm_unpackhi_pd(v.pair[j / 2], v.pair[j / 2]) : _mm_unpacklo_pd(v.pair[j / 2], v.pair[j / 2]);
+    return l;
+}
+
+// The same for K doubles in memory, read one by one.
+template <int K>
+DRIM_INLINE DrimLanes<K> drim_lanes(const double* v) {
+    DrimLanes<K> l;
+#pragma GCC unroll 8
+    for (int j = 0; j < K; ++j) l.lane[j] = _mm_set1_pd(v[j]);
+    return l;
+}
+
+// r <- M v for an R x K column-major M: every r(i) starts from 0 and adds
+// M(i, j) v(j) for j = 0, 1, ... in turn, as the general product does. The
+// columns are the outer loop, so each step adds one column to all rows.
+template <int R, int K>
+DRIM_INLINE DrimColumn<R> drim_product(const double* matrix, const DrimLanes<K>& v) {
+    DrimColumn<R> r;
+#pragma GCC unroll 8
+    for (int i = 0; i < DrimColumn<R>::pairs; ++i) r.pair[i] = _mm_setzero_pd();
+#pragma GCC unroll 8
+    for (int j = 0; j < K; ++j) {
+        const double* column = matrix + j * R;
+#pragma GCC unroll 8
+        for (int i = 0; i < R / 2; ++i)
+            r.pair[i] = _mm_add_pd(r.pair[i], _mm_mul_pd(_mm_loadu_pd(column + 2 * i), v.lane[j]));
+        if (R % 2)
+            r.pair[R / 2] = _mm_add_sd(r.pair[R / 2], _mm_mul_sd(_mm_load_sd(column + R - 1), v.lane[j]));
+    }
+    return r;
+}
+
+#endif
