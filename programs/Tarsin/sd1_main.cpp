@@ -18,7 +18,6 @@
 namespace {
 
 long double tool_loop_index = 0;
-long double tool_loop_time = 0;
 
 [[noreturn]] void mux_error(std::int64_t control) {
     std::fputs("\nTAVO Run Time Error:        (mux)\n", stderr);
@@ -69,8 +68,10 @@ void sd1_main() {
     long double s_cur = sd1.s_cur, s_prev = sd1.s_prev;
     const long double osc_coefficient = sd1.osc_coefficient;
     do {
-        tool_loop_time = static_cast<long double>(loop_step) * 5e-10;
-        simulator_time = simulator_index * 5e-10;
+        // The run-local time: read by nothing, so it stays a local value.
+        const long double tool_loop_time = static_cast<long double>(loop_step) * 5e-10;
+        (void)tool_loop_time;
+        simulator_time = static_cast<long double>(step) * 5e-10;
         const bool tick = step_mod_1000 == 5;
         current_segment = 0;
         sd1.mux_control = sd1.comparator;

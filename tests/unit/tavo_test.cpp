@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <random>
+#include <regex>
 #include <string>
 
 #include <sys/stat.h>
@@ -191,14 +192,18 @@ TEST(Stopwatch, PrintsElapsedTimeOnlyAfterThePhaseOne) {
         run_phase = 1;
         tavo_stopwatch(stdout, nullptr, "");
         run_phase = 3;
-        start_ticks = tavo_clock();
+        // 3725.25 s ago, in the clock's milliseconds: a few more may pass.
+        start_ticks = tavo_clock() - 3725250;
         tavo_stopwatch(stdout, stderr, "lap");
         tavo_stopwatch(stdout, nullptr, "");
     });
-    EXPECT_EQ(r.out,
-              " ****  [         lap]  :           H00:M00:S00.000 ****\n\n"
-              " ****  Stopwatch        :           H00:M00:S00.000 ****\n\n");
-    EXPECT_EQ(r.err, " ****\n ****  [         lap]  :           H00:M00:S00.000 ****\n ****\n");
+    const std::regex expected_out(
+        " \\*\\*\\*\\*  \\[         lap\\]  :           H01:M02:S05\\.2[5-9][0-9] \\*\\*\\*\\*\\n\\n"
+        " \\*\\*\\*\\*  Stopwatch        :           H01:M02:S05\\.2[5-9][0-9] \\*\\*\\*\\*\\n\\n");
+    EXPECT_TRUE(std::regex_match(r.out, expected_out)) << r.out;
+    const std::regex expected_err(
+        " \\*\\*\\*\\*\\n \\*\\*\\*\\*  \\[         lap\\]  :           H01:M02:S05\\.2[5-9][0-9] \\*\\*\\*\\*\\n \\*\\*\\*\\*\\n");
+    EXPECT_TRUE(std::regex_match(r.err, expected_err)) << r.err;
 }
 
 TEST(EndHandlers, ANormalRunEndsWithTheSummaryAndNormalTermination) {
