@@ -11,6 +11,8 @@ struct ToolControl;
 struct ToolProgramSettings;  // Tool/tool_protocol.h
 struct WindowHooks;          // Resource/window.h
 struct FftToolInstance;      // Tool/fft1.h
+struct HistogramInstance;    // Tool/histo1.h
+struct HistogramProgramSettings;  // Tool/histo1.h
 
 // The tool calls of the netlist, in netlist order, as start-up sets them up.
 struct ToolRecordSpec {
@@ -44,5 +46,10 @@ extern const WindowHooks& program_window;
 
 // One entry per itool_fft call of the netlist, zero at load.
 extern FftToolInstance itool_fft_instances[];
+
+// One entry per itool_histoval call of the netlist, zero at load, and the
+// histogram calls' form of the program (number of calls, option check).
+extern HistogramInstance itool_histoval_instances[];
+extern const HistogramProgramSettings& program_histoval_settings;
 
 #endif

@@ -6,6 +6,7 @@
 #include "Resource/keyword.h"
 #include "Resource/window.h"
 #include "Tool/fft1.h"
+#include "Tool/histo1.h"
 #include "Tool/tool_protocol.h"
 #include "test_program.h"
 
@@ -39,3 +40,9 @@ WindowHooks test_window = {"20", nullptr, 1, "Rectangular", 4};
 const WindowHooks& program_window = test_window;
 
 FftToolInstance itool_fft_instances[2];
+
+// One histogram call with the option check unless a test changes it; room
+// for four calls.
+HistogramProgramSettings test_histoval_settings = {1, 1};
+const HistogramProgramSettings& program_histoval_settings = test_histoval_settings;
+HistogramInstance itool_histoval_instances[4];

@@ -1,0 +1,61 @@
+// The histogram tool itool_histoval: check, open with its result header, binning of single values, close.
+#ifndef TAVO_TOOL_HISTO1_H
+#define TAVO_TOOL_HISTO1_H
+
+#include <cstdint>
+#include <cstdio>
+
+// One itool_histoval call of the netlist (the program holds one per call,
+// itool_histoval_instances in program.h).
+struct HistogramInstance {
+    std::int32_t* counters;  // N + 1 counts in a DM block of N + 1 elements of 8 bytes; N is the overflow counter
+    char* title;             // DM block of 128 characters: the column title
+    std::int64_t counter_count;  // N + 1 while the counters are held, else 0
+};
+
+// What a program fixes for its histogram calls (program_histoval_settings in
+// program.h).
+struct HistogramProgramSettings {
+    std::int32_t calls;                // itool_histoval calls of the netlist; the last instance is calls - 1
+    std::int32_t check_reads_options;  // 1: the check refuses any option given to an instance
+};
+
+// The values that all instances share, stored by the open of the last instance.
+struct HistogramTool {
+    char reference_file[128];  // the check of instance 0 stores these four
+    std::int32_t reference_bins;
+    double reference_min;
+    double reference_max;
+    std::int32_t bins;
+    double min;
+    double max;
+    double width;  // (max - min) / bins
+    std::FILE* stream;
+};
+
+extern HistogramTool itool_histoval_tool;
+
+// Instance 0 sets the reference file name, bins and limits and validates
+// them; every later instance must repeat them exactly. Ends the run on an
+// error.
+void itool_histoval_check(const char* file_name, double min, double max, std::int32_t bins, std::int32_t instance);
+
+// Takes the instance's counters (cleared) and title; the last instance also
+// stores the shared values, opens file_name and writes header lines 1 to 11.
+void itool_histoval_open(const char* file_name, const char* node_name, double min, double max, std::int32_t bins,
+                         std::int32_t instance);
+
+// Counts value / normalization in the bin nearest to it (index N when it
+// rounds beyond the last bin, 0 when it is not a number); returns the index.
+std::int64_t itool_histoval_add(double value, double normalization, std::int32_t instance);
+
+// Sets the instance's first count counters to 0 (nothing when count <= 0;
+// at most the N + 1 counters of the block).
+void itool_histoval_clear(std::int32_t count, std::int32_t instance);
+
+// For the last instance: writes header lines 12 to 15, the table of every
+// instance and "# end", closes the stream and releases every instance's
+// blocks. Any other instance returns at once.
+void itool_histoval_close(const char* file_name, std::int32_t instance);
+
+#endif
