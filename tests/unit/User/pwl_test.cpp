@@ -286,6 +286,12 @@ TEST_F(Pwl, MirroredBeforeTheFirstPoint) {
                   {{2.5, 3.0}, {-0.5, 3.0}, {-2.5, 3.0}, {4.5, 3.0}, {1.0, 2.0}});
 }
 
+TEST_F(Pwl, MirroredTableOfANegativeStartStaysInsideItsArrays) {
+    // The mirrored times -2, -1, -1, 0, 1 do not rise strictly; the search stays within the table.
+    expect_values(*this, "-1 5\n0 6\n1 7\n", {"symmetric"},
+                  {{-1.5, 6.5}, {-1.0, 6.0}, {0.5, 6.5}, {-1.75, 6.75}, {-3.0, 7.0}, {2.0, 7.0}});
+}
+
 TEST_F(Pwl, NotANumberTimes) {
     ChildResult r = read_in_child("0 1\n1 3\n", {}, 1, [] {
         std::printf("%g", duser_pwl(std::nan(""), 0));
