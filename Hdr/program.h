@@ -26,6 +26,8 @@ extern const char compiler_version[];   // "V4.02 for Win64", ...
 extern const char netlist_source[];     // netlist name with ".tmp"
 extern const std::int64_t random_seed;  // the netlist's seed constant
 extern const int ping_width;            // W: 5 plus the longest name of the ping list
+extern const char generated_source[];   // the generated code's file name, for the log file's banner
+extern const int program_keeps_log_file;  // 1: the run keeps a log file (tavo_logfile_banner)
 
 extern const IoManagerBuild program_io_build;
 

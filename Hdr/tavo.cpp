@@ -15,6 +15,7 @@
 #include "Resource/simulator.h"
 #include "Resource/time.h"
 #include "program.h"
+#include "tavo_logfile.h"
 
 ToolControl* current_tool = nullptr;
 long start_ticks = 0;
@@ -23,6 +24,9 @@ void print_title_banner() {
     static char text[16384];
     std::strncpy(text, netlist_title, 16382);
     text[16382] = 0;
+    // A program with a log file creates it first, so that every later
+    // two-stream report reaches it.
+    if (program_keeps_log_file) tavo_logfile_banner(OPEN_WRITE);
     f1printf(stderr, "\n ****\n");
     // Lines end at a newline or at the two characters backslash and n.
     char* line = text;
@@ -159,6 +163,7 @@ void tavo_close() {
         f2printf(stderr, log_stream, "\n ****\n");
         f2printf(stderr, log_stream, " ****  TAVO Run Time Error!\n");
         f2printf(stderr, log_stream, " ****\n\n");
+        if (program_keeps_log_file) tavo_logfile_banner(CLOSE);
         return;
     }
     tavo_wrap_up(stderr, log_stream, "");
@@ -177,6 +182,7 @@ void tavo_close() {
         tavo_wrap_up(nullptr, stdout, "");
         f1printf(stdout, "\n");
     }
+    if (program_keeps_log_file) tavo_logfile_banner(CLOSE);
 }
 
 void tavo_end() {

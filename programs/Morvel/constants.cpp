@@ -9,6 +9,7 @@ char netlist_title[] = "FFT Analysis [ Analog 1st Order SD Modulator with a DRIM
 const char build_stamp[] = "Thu Jan  1 00:00:00 2026 by designer";
 const char compiler_version[] = "V4.02 for Win64";
 const char netlist_source[] = "Morvel.tmp";
+const char generated_source[] = "Morvel.cpp";
 const std::int64_t random_seed = 780386071;
 
 namespace {

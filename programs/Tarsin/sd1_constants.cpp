@@ -8,6 +8,7 @@
 
 const IoManagerBuild program_io_build = IO_MANAGER_FULL;
 const int ping_width = 19;
+const int program_keeps_log_file = 0;
 
 // Segment 0 is the analog part (the loop's step), segment 1 the 2 MHz samples.
 const long double FSL[] = {2e9L, 2e6L, 0.0L};
