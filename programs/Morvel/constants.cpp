@@ -25,4 +25,4 @@ const PingEntry pings[] = {
 }  // namespace
 
 const WindowHooks& program_window = window;
-const Sd1Build sd1_build = {pings, 5, 0, " -> at line  18 of main netlist\n"};
+const Sd1Build sd1_build = {pings, 5, 0, " -> at line  18 of main netlist\n", 2e9L, 500};

@@ -21,4 +21,4 @@ const PingEntry pings[] = {
 }  // namespace
 
 const WindowHooks& program_window = window;
-const Sd1Build sd1_build = {pings, 6, 1, " -> at line  20 of main netlist\n"};
+const Sd1Build sd1_build = {pings, 6, 1, " -> at line  20 of main netlist\n", 2e9L, 500};

@@ -81,7 +81,7 @@ void netlist_pointer_array_manager(int command) {
 void netlist_state_init() {
     sd1.mux_control = 0;
     sd1.signal = 0.0;
-    long double w = 2 * 3.14159265358979323846264338327950288L * sd1.frequency / 2e9L;
+    long double w = 2 * 3.14159265358979323846264338327950288L * sd1.frequency / sd1_build.step_rate;
     sd1.osc_coefficient = 2 * std::cos(w);
     sd1.s_cur = std::sin(static_cast<long double>(sd1.phase));
     sd1.s_prev = std::sin(static_cast<long double>(sd1.phase) - w);
@@ -91,7 +91,7 @@ void netlist_state_init() {
     sd1.phase_reset = 0;
     sd1.phase_index = 0;
     sd1.clock_counter = -1;
-    sd1.clock_period = 500;
+    sd1.clock_period = sd1_build.clock_period;
     sd1.comparator = 0;
     current_segment = 1;
     sd1.Phi1 = 0.0;
@@ -101,4 +101,12 @@ void netlist_state_init() {
     sd1.out_vout = sd1.out_vb = sd1.out_va = 0.0;
     sd1.packets = 0;
     sd1.mux_input = 1.0;
+}
+
+void sd1_mux_error(std::int64_t control) {
+    std::fputs("\nTAVO Run Time Error:        (mux)\n", stderr);
+    std::fputs(sd1_build.mux_line, stderr);
+    std::fputs(" -> at line  31 of \"sd1.net\"\n", stderr);
+    tavo_fprintf(stderr, "\n unexpected value <%lld> for control <Vout>\n", static_cast<long long>(control));
+    run_exit(1);
 }

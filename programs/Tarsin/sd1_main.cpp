@@ -19,13 +19,6 @@ namespace {
 
 long double tool_loop_index = 0;
 
-[[noreturn]] void mux_error(std::int64_t control) {
-    std::fputs("\nTAVO Run Time Error:        (mux)\n", stderr);
-    std::fputs(sd1_build.mux_line, stderr);
-    std::fputs(" -> at line  31 of \"sd1.net\"\n", stderr);
-    tavo_fprintf(stderr, "\n unexpected value <%lld> for control <Vout>\n", static_cast<long long>(control));
-    run_exit(1);
-}
 
 }  // namespace
 
@@ -90,7 +83,7 @@ void sd1_main() {
         sd1.Phi1 = first_phase ? sd1.switch_closed : sd1.switch_open;
         sd1.Phi2 = first_phase ? sd1.switch_open : sd1.switch_closed;
         // The decisions are 0 or 1: a selection, not a branch on every decision.
-        if (static_cast<std::uint64_t>(sd1.mux_control) > 1) mux_error(sd1.mux_control);
+        if (static_cast<std::uint64_t>(sd1.mux_control) > 1) sd1_mux_error(sd1.mux_control);
         sd1.feedback = sd1.mux_control == 0 ? sd1.mux_input : -1.0;
         sd1.model_handle = duser_drim(0);
         const std::int32_t handle = static_cast<std::int32_t>(sd1.model_handle);

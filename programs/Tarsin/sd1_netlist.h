@@ -13,6 +13,8 @@ struct Sd1Build {
     int ping_count;
     int coherent_input;          // 1: the input frequency is moved to the coherent one
     const char* mux_line;        // " -> at line  NN of main netlist\n" of the multiplexer
+    long double step_rate;       // Hz: the rate of the loop's steps, which the oscillator advances by
+    std::int32_t clock_period;   // steps of one phase of the two-phase clock
 };
 
 // Each program defines its build.
@@ -27,6 +29,9 @@ void netlist_state_init();
 // The index of the largest of values[from .. to-1], the first of equal ones,
 // searched from first_bin on; -1 when nothing is left to search.
 std::int32_t find_peak_bin(const double* values, std::int32_t from, std::int32_t to, std::int32_t first_bin);
+
+// The multiplexer's report of a control that is neither 0 nor 1; ends the run.
+[[noreturn]] void sd1_mux_error(std::int64_t control);
 
 // The generated main routine; never returns.
 [[noreturn]] void sd1_main();

@@ -1,0 +1,108 @@
+// Belrun: the first-order sigma-delta modulator on a 2 MHz time base, and the histogram of a model output.
+#include <cstdint>
+
+#include "Function/random.h"
+#include "Resource/exit.h"
+#include "Resource/io.h"
+#include "Resource/simulator.h"
+#include "Tool/histo1.h"
+#include "User/drim.h"
+#include "User/drim_step.h"
+#include "Integrator2_NI.h"
+#include "program.h"
+#include "sd1_netlist.h"
+#include "sd1_state.h"
+#include "tavo.h"
+
+namespace {
+
+long double tool_loop_index = 0;
+double mux_input_copy = 0;  // the histogram's normalisation
+
+}  // namespace
+
+int main(int, char**) {
+    run_phase = PHASE_PRE_INIT;
+    ping_used_functions(1);
+    tavo_startup();
+
+    run_phase = PHASE_INIT_1;
+    effective_seed = rand_engine.seed(random_seed);
+    netlist_declare();
+    netlist_pointer_array_manager(ALLOCATE);
+    netlist_state_init();
+    mux_input_copy = 0;
+
+    run_phase = PHASE_INIT_2;
+    drim_fixed_step = 5e-7;  // the one rate, built in: no FSL check
+    drim_check_options(0);
+    itool_histoval_check("stdout", -3.0, 3.0, 100, 0);
+    drim_register_instance(3, "Integrator2_NI", Integrator2_NI, &sd1__sdparm, &sd1.offset, &sd1.feedback,
+                           &sd1.signal, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                           nullptr, 0);
+    for (int slot = 1; slot <= 3; ++slot) drim_reset_slot(slot);
+    itool_histoval_open("stdout", "d_node_Ab", -3.0, 3.0, 100, 0);
+    if (explicit_output == 0)
+        std::fputs("\nTAVO Run Time Warning:      (        I/O stream) there is no explicit output from simulator.\n\n",
+                   stderr);
+
+    run_phase = PHASE_LOOP;
+    ToolControl* const tool = current_tool;
+    // The step counters are whole numbers, kept as integers beside their
+    // extended-precision globals (the same values, no addition chain).
+    std::int64_t step = static_cast<std::int64_t>(simulator_index);
+    std::int64_t loop_step = static_cast<std::int64_t>(tool_loop_index);
+    long double s_cur = sd1.s_cur, s_prev = sd1.s_prev;
+    const long double osc_coefficient = sd1.osc_coefficient;
+    do {
+        sd1.clock_counter = sd1.clock_counter + 1;
+        sd1.mux_control = sd1.comparator;
+        // The run-local time: read by nothing, so it stays a local value.
+        const long double tool_loop_time = static_cast<long double>(loop_step) * 5e-7;
+        (void)tool_loop_time;
+        simulator_time = static_cast<long double>(step) * 5e-7;
+        sd1.signal = static_cast<double>(sd1.amplitude * s_cur);
+        const long double next = osc_coefficient * s_cur - s_prev;
+        s_prev = s_cur;
+        s_cur = next;
+        mux_input_copy = sd1.mux_input;
+        if (sd1.clock_counter >= sd1.clock_period) {
+            sd1.clock_counter = 0;
+            sd1.phase_index = sd1.phase_index + 1;
+            if (sd1.phase_index > 1) sd1.phase_index = sd1.phase_reset;
+        }
+        sd1.switch_state = sd1.switch_table[sd1.phase_index];
+        const bool clock_on = sd1.switch_state != 0;
+        sd1.Phi2 = clock_on ? sd1.switch_closed : sd1.switch_open;
+        sd1.Phi1 = clock_on ? sd1.switch_open : sd1.switch_closed;
+        if (static_cast<std::uint64_t>(sd1.mux_control) > 1) sd1_mux_error(sd1.mux_control);
+        sd1.feedback = sd1.mux_control == 0 ? sd1.mux_input : -sd1.mux_input;
+        drim_step(drim_instances[0], drim_outputs[0]);
+        sd1.model_handle = 1.0;
+        sd1.out_vout = drim_output(1, 1);
+        sd1.comparator = sd1.out_vout >= sd1.threshold ? 1 : 0;
+        sd1.out_vb = drim_output(1, 2);
+        sd1.out_va = drim_output(1, 3);
+        tool->result = packets_requested;
+        itool_histoval_add(sd1.out_vb, mux_input_copy, 0);
+        // The histogram never raises its result: every pass ends a run.
+        if (tool->result >= packets_requested) {
+            tool->trigger = 1;
+            tool_index = packets_requested;
+            packets_requested = packets_requested + 1;
+            loop_step = -1;
+        }
+        ++loop_step;
+        simulator_index = static_cast<long double>(++step);
+    } while (step <= 9999999);
+    sd1.s_cur = s_cur;
+    sd1.s_prev = s_prev;
+    tool_loop_index = static_cast<long double>(loop_step);
+
+    run_phase = PHASE_CLOSE;
+    drim_check_extracted(0);
+    itool_histoval_close("stdout", 0);
+
+    run_phase = PHASE_EXIT;
+    run_exit(0);
+}
