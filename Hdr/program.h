@@ -11,6 +11,8 @@ struct ToolControl;
 struct ToolProgramSettings;  // Tool/tool_protocol.h
 struct WindowHooks;          // Resource/window.h
 struct FftToolInstance;      // Tool/fft1.h
+struct LodricInstance;       // Tool/fft2.h
+struct ToolExportedVariables;  // Tool/fft2.h
 
 // The tool calls of the netlist, in netlist order, as start-up sets them up.
 struct ToolRecordSpec {
@@ -44,5 +46,11 @@ extern const WindowHooks& program_window;
 
 // One entry per itool_fft call of the netlist, zero at load.
 extern FftToolInstance itool_fft_instances[];
+
+// One entry per itool_lodric call of the netlist, zero at load.
+extern LodricInstance itool_lodric_instances[];
+
+// The netlist variables appended to every packet line of the band tool.
+extern const ToolExportedVariables& program_exported_variables;
 
 #endif

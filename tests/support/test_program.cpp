@@ -6,6 +6,7 @@
 #include "Resource/keyword.h"
 #include "Resource/window.h"
 #include "Tool/fft1.h"
+#include "Tool/fft2.h"
 #include "Tool/tool_protocol.h"
 #include "test_program.h"
 
@@ -39,3 +40,9 @@ WindowHooks test_window = {"20", nullptr, 1, "Rectangular", 4};
 const WindowHooks& program_window = test_window;
 
 FftToolInstance itool_fft_instances[2];
+
+LodricInstance itool_lodric_instances[2];
+
+// No exported variable unless a test lists its own.
+ToolExportedVariables test_exported_variables = {nullptr, 0};
+const ToolExportedVariables& program_exported_variables = test_exported_variables;

@@ -6,6 +6,7 @@
 
 #include "Resource/keyword.h"
 #include "Resource/window.h"
+#include "Tool/fft2.h"
 #include "Tool/tool_protocol.h"
 
 extern KeywordTable* test_keyword_table;
@@ -16,5 +17,8 @@ extern std::int64_t test_tool_start_delay[3];
 
 // The window hooks (program_window).
 extern WindowHooks test_window;
+
+// The band tool's exported variables (program_exported_variables).
+extern ToolExportedVariables test_exported_variables;
 
 #endif
