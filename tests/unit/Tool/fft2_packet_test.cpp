@@ -436,4 +436,66 @@ TEST(LodricCompute, TooNarrowBandsStopTheRun) {
     EXPECT_EQ(edge.err, "    Warning! Signal detected extending above frequency boundary        \r");
 }
 
+TEST(LodricCompute, LodricsBandCountsTheBinsBelowTheLowestInItsWidth) {
+    // 65536 points, 10 Hz .. 16 kHz: bins 0 .. 523, lowest_bin 7, the tone at
+    // bin 40; the noise sums bins 7 .. 31 and 49 .. 523 (500 bins) and is
+    // scaled by 524 / 507.
+    std::vector<double> s(65536 / 2 + 1, 1e-3);
+    s[40] = 1.0;
+    ChildResult r = run_in_child([s] {
+        current_segment = 1;
+        itool_lodric_instances[0].fmin = 10;
+        itool_lodric_instances[0].fmax = 16000;
+        double f, sig, noise, ratio;
+        int measured = itool_lodric_compute(s.data(), &f, &sig, &noise, &ratio, 0, 524, 65536, 0);
+        tavo_fprintf(stdout, "%d %.17g %.17g %.17g %.17g", measured, f, sig, noise, ratio);
+    });
+    // The sums in increasing bin order, as the tool adds them.
+    double signal = 0;
+    for (int k = 32; k <= 48; ++k) signal += s[k] * s[k];
+    double noise_sum = 0;
+    for (int k = 0; k < 500; ++k) noise_sum += 1e-3 * 1e-3;
+    const double sig_db = 10 * std::log10(signal);
+    const double noise_db = 10 * std::log10(noise_sum * (524.0 / 507));
+    char expected[200];
+    tavo_snprintf(expected, sizeof expected, "1 %.17g %.17g %.17g %.17g", 1220.703125, sig_db, noise_db,
+                  sig_db - noise_db);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, expected);
+}
+
+TEST(LodricRun, LodricsInstanceMeasuresItsTone) {
+    // 65536 points with the psophometric filter, a coherent tone at bin 41
+    // (1251.220703125 Hz), 10 Hz .. 16 kHz.
+    const int n = 65536;
+    std::string path = make_temp_dir() + "/tmp2.out";
+    ChildResult r = run_in_child([&] {
+        run_phase = PHASE_INIT_2;
+        current_segment = 1;
+        current_tool = &program_tool_controls[0];
+        give_options({"psophometric", "template"});
+        itool_lodric_check(10, 16000, n, 0);
+        itool_lodric_open(path.c_str(), 1.0, "i_node_O2", 10, 16000, n, 0);
+        run_phase = PHASE_LOOP;
+        current_tool->trigger = 1;
+        for (int j = 0; j < n; ++j)
+            itool_lodric_sample(0.5 * std::sin(2 * pi * ((41L * j) % n) / n), 1.0, 0);
+        run_phase = PHASE_CLOSE;
+        itool_lodric_close(path.c_str(), 0);
+        run_phase = PHASE_EXIT;
+        run_exit(0);
+    });
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    std::vector<std::string> lines = split_lines(read_file(path));
+    ASSERT_EQ(lines.size(), 17u);
+    EXPECT_EQ(lines[5], "# (normalization       ) O2 / 1");
+    EXPECT_EQ(lines[6], "# (bandwidth           ) 10.0000  Hz .. 16.0000 kHz, through a psophometric filter");
+    EXPECT_EQ(lines[7], "# (samples             ) 65536");
+    EXPECT_EQ(lines[9], "# (frequency resolution) 30.5176  Hz");
+    EXPECT_EQ(lines[11], "# (window resolution   ) 488.281  Hz");
+    EXPECT_EQ(lines[15].substr(0, 25), "   0       1.251221e+003 ");
+    EXPECT_EQ(lines[16], "# end");
+}
+
 }  // namespace
