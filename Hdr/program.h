@@ -13,6 +13,8 @@ struct WindowHooks;          // Resource/window.h
 struct FftToolInstance;      // Tool/fft1.h
 struct HistogramInstance;    // Tool/histo1.h
 struct HistogramProgramSettings;  // Tool/histo1.h
+struct LodricInstance;       // Tool/fft2.h
+struct ToolExportedVariables;  // Tool/fft2.h
 
 // The tool calls of the netlist, in netlist order, as start-up sets them up.
 struct ToolRecordSpec {
@@ -53,5 +55,10 @@ extern FftToolInstance itool_fft_instances[];
 // histogram calls' form of the program (number of calls, option check).
 extern HistogramInstance itool_histoval_instances[];
 extern const HistogramProgramSettings& program_histoval_settings;
+// One entry per itool_lodric call of the netlist, zero at load.
+extern LodricInstance itool_lodric_instances[];
+
+// The netlist variables appended to every packet line of the band tool.
+extern const ToolExportedVariables& program_exported_variables;
 
 #endif

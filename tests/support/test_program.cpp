@@ -7,6 +7,7 @@
 #include "Resource/window.h"
 #include "Tool/fft1.h"
 #include "Tool/histo1.h"
+#include "Tool/fft2.h"
 #include "Tool/tool_protocol.h"
 #include "test_program.h"
 
@@ -48,3 +49,8 @@ FftToolInstance itool_fft_instances[2];
 HistogramProgramSettings test_histoval_settings = {1, 1};
 const HistogramProgramSettings& program_histoval_settings = test_histoval_settings;
 HistogramInstance itool_histoval_instances[4];
+LodricInstance itool_lodric_instances[2];
+
+// No exported variable unless a test lists its own.
+ToolExportedVariables test_exported_variables = {nullptr, 0};
+const ToolExportedVariables& program_exported_variables = test_exported_variables;

@@ -7,6 +7,7 @@
 #include "Resource/keyword.h"
 #include "Resource/window.h"
 #include "Tool/histo1.h"
+#include "Tool/fft2.h"
 #include "Tool/tool_protocol.h"
 
 extern KeywordTable* test_keyword_table;
@@ -21,5 +22,8 @@ extern HistogramProgramSettings test_histoval_settings;
 
 // The window hooks (program_window).
 extern WindowHooks test_window;
+
+// The band tool's exported variables (program_exported_variables).
+extern ToolExportedVariables test_exported_variables;
 
 #endif
