@@ -19,6 +19,28 @@ namespace {
 
 long double tool_loop_index = 0;
 
+// The oscillator runs ahead of the loop in blocks of this many passes: its
+// recursion reads nothing else, and a tight loop keeps its two long double
+// registers in the FPU instead of storing and reloading them around every
+// model call.
+constexpr int OSC_BLOCK = 100;
+
+// Advances the oscillator count times from (cur, prev), each pass in the
+// loop's order; signals (when not null) receives amplitude x the value
+// before each advance, converted to double.
+void oscillate(long double& cur, long double& prev, long double coefficient, double amplitude, double* signals,
+               int count) {
+    long double c = cur, p = prev;
+    for (int i = 0; i < count; ++i) {
+        const long double s = c;
+        c = coefficient * s - p;
+        p = s;
+        if (signals) signals[i] = static_cast<double>(amplitude * s);
+    }
+    cur = c;
+    prev = p;
+}
+
 [[noreturn]] void mux_error(std::int64_t control) {
     std::fputs("\nTAVO Run Time Error:        (mux)\n", stderr);
     std::fputs(sd1_build.mux_line, stderr);
@@ -67,6 +89,12 @@ void sd1_main() {
     int step_mod_1000 = static_cast<int>(step % 1000);
     long double s_cur = sd1.s_cur, s_prev = sd1.s_prev;
     const long double osc_coefficient = sd1.osc_coefficient;
+    const double amplitude = sd1.amplitude;
+    // The block's signal values; (block_cur, block_prev) is the oscillator
+    // before the block's first pass, and s_cur, s_prev after its last.
+    double signals[OSC_BLOCK];
+    int osc_pos = OSC_BLOCK;
+    long double block_cur = s_cur, block_prev = s_prev;
     do {
         // The run-local time: read by nothing, so it stays a local value.
         const long double tool_loop_time = static_cast<long double>(loop_step) * 5e-10;
@@ -76,10 +104,13 @@ void sd1_main() {
         current_segment = 0;
         sd1.mux_control = sd1.comparator;
         sd1.clock_counter = sd1.clock_counter + 1;
-        const long double s = s_cur;
-        s_cur = osc_coefficient * s - s_prev;
-        s_prev = s;
-        sd1.signal = static_cast<double>(sd1.amplitude * s);
+        if (osc_pos == OSC_BLOCK) {
+            block_cur = s_cur;
+            block_prev = s_prev;
+            oscillate(s_cur, s_prev, osc_coefficient, amplitude, signals, OSC_BLOCK);
+            osc_pos = 0;
+        }
+        sd1.signal = signals[osc_pos++];
         if (sd1.clock_counter >= sd1.clock_period) {
             sd1.phase_index = sd1.phase_index + 1;
             sd1.clock_counter = 0;
@@ -99,8 +130,10 @@ void sd1_main() {
         sd1.out_vb = drim_output(handle, 2);
         sd1.out_va = drim_output(handle, 3);
         if (tick) {
-            sd1.s_cur = s_cur;
-            sd1.s_prev = s_prev;
+            long double c = block_cur, p = block_prev;
+            oscillate(c, p, osc_coefficient, amplitude, nullptr, osc_pos);
+            sd1.s_cur = c;
+            sd1.s_prev = p;
             current_segment = 1;
             tool->result = packets_requested;
             sd1.packets = itool_fft_sample(static_cast<double>(sd1.mux_control), 1.0, 0);
@@ -116,8 +149,9 @@ void sd1_main() {
         ++loop_step;
         if (++step_mod_1000 == 1000) step_mod_1000 = 0;
     } while (tool_index <= 0);
-    sd1.s_cur = s_cur;
-    sd1.s_prev = s_prev;
+    oscillate(block_cur, block_prev, osc_coefficient, amplitude, nullptr, osc_pos);
+    sd1.s_cur = block_cur;
+    sd1.s_prev = block_prev;
     tool_loop_index = static_cast<long double>(loop_step);
 
     run_phase = PHASE_CLOSE;
