@@ -1,5 +1,6 @@
 // The generated main routine of the sigma-delta netlist: its phases and its loop in netlist order.
 #include <cmath>
+#include <cstring>
 
 #include "Function/random.h"
 #include "Resource/exit.h"
@@ -39,6 +40,16 @@ void oscillate(long double& cur, long double& prev, long double coefficient, dou
     }
     cur = c;
     prev = p;
+}
+
+// dst <- v, the store left out when dst already holds v's bits: the model
+// reads its inputs and parameters through pointers right after, and a load
+// of an unchanged value then need not wait for a fresh store.
+inline void set_double(double& dst, double v) {
+    std::uint64_t old_bits, new_bits;
+    std::memcpy(&old_bits, &dst, sizeof old_bits);
+    std::memcpy(&new_bits, &v, sizeof new_bits);
+    if (old_bits != new_bits) dst = v;
 }
 
 [[noreturn]] void mux_error(std::int64_t control) {
@@ -118,8 +129,8 @@ void sd1_main() {
         }
         sd1.switch_state = sd1.switch_table[sd1.phase_index];
         const bool first_phase = sd1.switch_state == 0;
-        sd1.Phi1 = first_phase ? sd1.switch_closed : sd1.switch_open;
-        sd1.Phi2 = first_phase ? sd1.switch_open : sd1.switch_closed;
+        set_double(sd1.Phi1, first_phase ? sd1.switch_closed : sd1.switch_open);
+        set_double(sd1.Phi2, first_phase ? sd1.switch_open : sd1.switch_closed);
         // The decisions are 0 or 1: a selection, not a branch on every decision.
         if (static_cast<std::uint64_t>(sd1.mux_control) > 1) mux_error(sd1.mux_control);
         sd1.feedback = sd1.mux_control == 0 ? sd1.mux_input : -1.0;
