@@ -106,6 +106,9 @@ void sd1_main() {
     double signals[OSC_BLOCK];
     int osc_pos = OSC_BLOCK;
     long double block_cur = s_cur, block_prev = s_prev;
+    // The comparator's decision, carried to the next pass in a register (sd1
+    // keeps its copy for the readers outside the loop).
+    std::int64_t comparator = sd1.comparator;
     do {
         // The run-local time: read by nothing, so it stays a local value.
         const long double tool_loop_time = static_cast<long double>(loop_step) * 5e-10;
@@ -113,7 +116,8 @@ void sd1_main() {
         simulator_time = static_cast<long double>(step) * 5e-10;
         const bool tick = step_mod_1000 == 5;
         current_segment = 0;
-        sd1.mux_control = sd1.comparator;
+        const std::int64_t mux_control = comparator;
+        sd1.mux_control = mux_control;
         sd1.clock_counter = sd1.clock_counter + 1;
         if (osc_pos == OSC_BLOCK) {
             block_cur = s_cur;
@@ -132,12 +136,13 @@ void sd1_main() {
         set_double(sd1.Phi1, first_phase ? sd1.switch_closed : sd1.switch_open);
         set_double(sd1.Phi2, first_phase ? sd1.switch_open : sd1.switch_closed);
         // The decisions are 0 or 1: a selection, not a branch on every decision.
-        if (static_cast<std::uint64_t>(sd1.mux_control) > 1) mux_error(sd1.mux_control);
-        sd1.feedback = sd1.mux_control == 0 ? sd1.mux_input : -1.0;
+        if (static_cast<std::uint64_t>(mux_control) > 1) mux_error(mux_control);
+        sd1.feedback = mux_control == 0 ? sd1.mux_input : -1.0;
         sd1.model_handle = duser_drim(0);
         const std::int32_t handle = static_cast<std::int32_t>(sd1.model_handle);
         sd1.out_vout = drim_output(handle, 1);
-        sd1.comparator = sd1.out_vout >= sd1.threshold ? 1 : 0;
+        comparator = sd1.out_vout >= sd1.threshold ? 1 : 0;
+        sd1.comparator = comparator;
         sd1.out_vb = drim_output(handle, 2);
         sd1.out_va = drim_output(handle, 3);
         if (tick) {
@@ -147,7 +152,7 @@ void sd1_main() {
             sd1.s_prev = p;
             current_segment = 1;
             tool->result = packets_requested;
-            sd1.packets = itool_fft_sample(static_cast<double>(sd1.mux_control), 1.0, 0);
+            sd1.packets = itool_fft_sample(static_cast<double>(mux_control), 1.0, 0);
         }
         if (tool->result >= packets_requested) {
             tool_index = packets_requested;
