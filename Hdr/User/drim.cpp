@@ -212,18 +212,15 @@ void drim_check_parameters(PointerArray* array, std::int32_t instance) {
 DrimInstance* drim_registered_instance(std::int32_t instance) {
     drim_check_tag(static_cast<std::uint32_t>(instance), instance);
     DrimInstance* s = drim_instances[instance];
-    if (s == nullptr) {
-        tavo_fprintf(stderr, TITLE, "drim", instance);
-        tavo_fprintf(stderr, " Value <%d> of tag does not match an appropriate drim instance!\n\n", instance);
-        run_exit(1);
-    }
+    if (s == nullptr) drim_unregistered_error(instance);
     return s;
 }
 
-double duser_drim(std::int32_t instance) {
-    DrimInstance* s = drim_registered_instance(instance);
-    drim_step(s, drim_outputs[instance]);  // the targets are the binding's own target_values
-    return instance + 1;
+void drim_unregistered_error(std::int32_t instance) {
+    drim_check_tag(static_cast<std::uint32_t>(instance), instance);
+    tavo_fprintf(stderr, TITLE, "drim", instance);
+    tavo_fprintf(stderr, " Value <%d> of tag does not match an appropriate drim instance!\n\n", instance);
+    run_exit(1);
 }
 
 double drim_output_resolve(std::int32_t handle, std::int32_t slot) {

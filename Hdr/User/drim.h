@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "drim_model.h"
+#include "drim_step.h"
 #include "Resource/ganging.h"
 
 constexpr int DRIM_MAX_INSTANCES = 4;
@@ -54,9 +55,6 @@ void drim_register_instance(std::int32_t input_count, const char* name, DrimMode
                             double* input9, double* input10, double* input11, double* input12,
                             std::int32_t instance);
 
-// One simulation step of the instance (both halves); its outputs are copied
-// into its row of drim_outputs. Returns the handle, instance + 1.
-double duser_drim(std::int32_t instance);
 
 // The value of an output slot; the first read resolves the slot through the
 // keyword table and caches it. The cached read is inline, as it runs once per
@@ -80,5 +78,20 @@ void drim_reset_slot(std::int32_t slot);
 // The registered instance, or the report of a number outside the table or
 // of an instance never registered (the run ends).
 DrimInstance* drim_registered_instance(std::int32_t instance);
+// The report of a number outside the table or of an instance never
+// registered; the run ends.
+[[noreturn]] void drim_unregistered_error(std::int32_t instance);
+
+// One simulation step of the instance (both halves); its outputs are copied
+// into its row of drim_outputs. Returns the handle, instance + 1. Inline, with
+// the look-up of a registered instance in front, as it runs on every step.
+inline double duser_drim(std::int32_t instance) {
+    DrimInstance* s =
+        static_cast<std::uint32_t>(instance) < static_cast<std::uint32_t>(DRIM_MAX_INSTANCES) ? drim_instances[instance]
+                                                                                              : nullptr;
+    if (s == nullptr) drim_unregistered_error(instance);
+    drim_step(s, drim_outputs[instance]);  // the targets are the binding's own target_values
+    return instance + 1;
+}
 
 #endif

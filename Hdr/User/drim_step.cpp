@@ -275,8 +275,7 @@ void DRIM_STEP_Tminus(DrimInstance* s) {
     drim_publish_outputs(s);
 }
 
-void drim_step(DrimInstance* s, double* outputs) {
-    if (s->kernel && s->kernel->unchanged_step(s, outputs)) return;
+void drim_step_general(DrimInstance* s, double* outputs) {
     DRIM_STEP_Tminus(s);
     DRIM_STEP_Tplus(s);
     for (std::int32_t j = 0; j < s->output_count; ++j) outputs[j] = *s->output_targets[j];

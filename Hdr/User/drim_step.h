@@ -2,6 +2,7 @@
 #ifndef TAVO_USER_DRIM_STEP_H
 #define TAVO_USER_DRIM_STEP_H
 
+#include "drim_kernel.h"
 #include "drim_model.h"
 
 // Moves x over the step with the inputs held (x <- PHI x + drim_B u_old),
@@ -21,7 +22,13 @@ void DRIM_STEP_Tplus(DrimInstance* instance);
 // outputs and copies the second half's from its registers; so the output
 // targets must be distinct and not among the instance's input, step or
 // parameter sources (as in every duser_drim binding).
-void drim_step(DrimInstance* instance, double* outputs);
+// The unchanged step is tried inline, so that a caller's loop reaches the
+// kernel without the calls in between.
+void drim_step_general(DrimInstance* instance, double* outputs);
+inline void drim_step(DrimInstance* instance, double* outputs) {
+    if (instance->kernel && instance->kernel->unchanged_step(instance, outputs)) return;
+    drim_step_general(instance, outputs);
+}
 
 // Output evaluation into output_values; the hold-error positions are left alone.
 void drim_evaluate_outputs(DrimInstance* instance);

@@ -1,5 +1,6 @@
 // The generated main routine of the sigma-delta netlist: its phases and its loop in netlist order.
 #include <cmath>
+#include <cstring>
 
 #include "Function/random.h"
 #include "Resource/exit.h"
@@ -19,6 +20,37 @@ namespace {
 
 long double tool_loop_index = 0;
 
+// The oscillator runs ahead of the loop in blocks of this many passes: its
+// recursion reads nothing else, and a tight loop keeps its two long double
+// registers in the FPU instead of storing and reloading them around every
+// model call.
+constexpr int OSC_BLOCK = 100;
+
+// Advances the oscillator count times from (cur, prev), each pass in the
+// loop's order; signals (when not null) receives amplitude x the value
+// before each advance, converted to double.
+void oscillate(long double& cur, long double& prev, long double coefficient, double amplitude, double* signals,
+               int count) {
+    long double c = cur, p = prev;
+    for (int i = 0; i < count; ++i) {
+        const long double s = c;
+        c = coefficient * s - p;
+        p = s;
+        if (signals) signals[i] = static_cast<double>(amplitude * s);
+    }
+    cur = c;
+    prev = p;
+}
+
+// dst <- v, the store left out when dst already holds v's bits: the model
+// reads its inputs and parameters through pointers right after, and a load
+// of an unchanged value then need not wait for a fresh store.
+inline void set_double(double& dst, double v) {
+    std::uint64_t old_bits, new_bits;
+    std::memcpy(&old_bits, &dst, sizeof old_bits);
+    std::memcpy(&new_bits, &v, sizeof new_bits);
+    if (old_bits != new_bits) dst = v;
+}
 
 }  // namespace
 
@@ -60,6 +92,15 @@ void sd1_main() {
     int step_mod_1000 = static_cast<int>(step % 1000);
     long double s_cur = sd1.s_cur, s_prev = sd1.s_prev;
     const long double osc_coefficient = sd1.osc_coefficient;
+    const double amplitude = sd1.amplitude;
+    // The block's signal values; (block_cur, block_prev) is the oscillator
+    // before the block's first pass, and s_cur, s_prev after its last.
+    double signals[OSC_BLOCK];
+    int osc_pos = OSC_BLOCK;
+    long double block_cur = s_cur, block_prev = s_prev;
+    // The comparator's decision, carried to the next pass in a register (sd1
+    // keeps its copy for the readers outside the loop).
+    std::int64_t comparator = sd1.comparator;
     do {
         // The run-local time: read by nothing, so it stays a local value.
         const long double tool_loop_time = static_cast<long double>(loop_step) * 5e-10;
@@ -67,12 +108,16 @@ void sd1_main() {
         simulator_time = static_cast<long double>(step) * 5e-10;
         const bool tick = step_mod_1000 == 5;
         current_segment = 0;
-        sd1.mux_control = sd1.comparator;
+        const std::int64_t mux_control = comparator;
+        sd1.mux_control = mux_control;
         sd1.clock_counter = sd1.clock_counter + 1;
-        const long double s = s_cur;
-        s_cur = osc_coefficient * s - s_prev;
-        s_prev = s;
-        sd1.signal = static_cast<double>(sd1.amplitude * s);
+        if (osc_pos == OSC_BLOCK) {
+            block_cur = s_cur;
+            block_prev = s_prev;
+            oscillate(s_cur, s_prev, osc_coefficient, amplitude, signals, OSC_BLOCK);
+            osc_pos = 0;
+        }
+        sd1.signal = signals[osc_pos++];
         if (sd1.clock_counter >= sd1.clock_period) {
             sd1.phase_index = sd1.phase_index + 1;
             sd1.clock_counter = 0;
@@ -80,23 +125,26 @@ void sd1_main() {
         }
         sd1.switch_state = sd1.switch_table[sd1.phase_index];
         const bool first_phase = sd1.switch_state == 0;
-        sd1.Phi1 = first_phase ? sd1.switch_closed : sd1.switch_open;
-        sd1.Phi2 = first_phase ? sd1.switch_open : sd1.switch_closed;
+        set_double(sd1.Phi1, first_phase ? sd1.switch_closed : sd1.switch_open);
+        set_double(sd1.Phi2, first_phase ? sd1.switch_open : sd1.switch_closed);
         // The decisions are 0 or 1: a selection, not a branch on every decision.
-        if (static_cast<std::uint64_t>(sd1.mux_control) > 1) sd1_mux_error(sd1.mux_control);
-        sd1.feedback = sd1.mux_control == 0 ? sd1.mux_input : -1.0;
+        if (static_cast<std::uint64_t>(mux_control) > 1) sd1_mux_error(mux_control);
+        sd1.feedback = mux_control == 0 ? sd1.mux_input : -1.0;
         sd1.model_handle = duser_drim(0);
         const std::int32_t handle = static_cast<std::int32_t>(sd1.model_handle);
         sd1.out_vout = drim_output(handle, 1);
-        sd1.comparator = sd1.out_vout >= sd1.threshold ? 1 : 0;
+        comparator = sd1.out_vout >= sd1.threshold ? 1 : 0;
+        sd1.comparator = comparator;
         sd1.out_vb = drim_output(handle, 2);
         sd1.out_va = drim_output(handle, 3);
         if (tick) {
-            sd1.s_cur = s_cur;
-            sd1.s_prev = s_prev;
+            long double c = block_cur, p = block_prev;
+            oscillate(c, p, osc_coefficient, amplitude, nullptr, osc_pos);
+            sd1.s_cur = c;
+            sd1.s_prev = p;
             current_segment = 1;
             tool->result = packets_requested;
-            sd1.packets = itool_fft_sample(static_cast<double>(sd1.mux_control), 1.0, 0);
+            sd1.packets = itool_fft_sample(static_cast<double>(mux_control), 1.0, 0);
         }
         if (tool->result >= packets_requested) {
             tool_index = packets_requested;
@@ -109,8 +157,9 @@ void sd1_main() {
         ++loop_step;
         if (++step_mod_1000 == 1000) step_mod_1000 = 0;
     } while (tool_index <= 0);
-    sd1.s_cur = s_cur;
-    sd1.s_prev = s_prev;
+    oscillate(block_cur, block_prev, osc_coefficient, amplitude, nullptr, osc_pos);
+    sd1.s_cur = block_cur;
+    sd1.s_prev = block_prev;
     tool_loop_index = static_cast<long double>(loop_step);
 
     run_phase = PHASE_CLOSE;
