@@ -15,6 +15,7 @@ struct HistogramInstance;    // Tool/histo1.h
 struct HistogramProgramSettings;  // Tool/histo1.h
 struct LodricInstance;       // Tool/fft2.h
 struct ToolExportedVariables;  // Tool/fft2.h
+struct JoinDestination;      // Post/join.h
 
 // The tool calls of the netlist, in netlist order, as start-up sets them up.
 struct ToolRecordSpec {
@@ -60,5 +61,13 @@ extern LodricInstance itool_lodric_instances[];
 
 // The netlist variables appended to every packet line of the band tool.
 extern const ToolExportedVariables& program_exported_variables;
+
+// The post_join calls of the netlist (program_join_count of them): one
+// destination entry and one destination index per call, and
+// program_join_count source names per destination, zero at load.
+extern const int program_join_count;
+extern JoinDestination program_join_destinations[];
+extern char program_join_sources[][256];
+extern std::int32_t program_join_destination_of[];
 
 #endif

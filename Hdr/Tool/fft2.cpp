@@ -171,6 +171,7 @@ int itool_lodric_template_due(std::int32_t instance) {
 
 void itool_lodric_close(const char* file_name, std::int32_t instance) {
     LodricInstance& t = itool_lodric_instances[instance];
+    if (itool_lodric_template_due(instance)) itool_lodric_template(instance);
     result_end(t.stream);
     io_manager(CLOSE, &t.stream, file_name, ".out", "lodric");
     dm_resources_manager(FREE, &t.samples, t.n, 8, DM_TYPE_DOUBLE, "lodric");

@@ -70,7 +70,12 @@ int itool_lodric_compute(const double* spectrum, double* frequency_out, double* 
 // signal and the ratio extents of the measured packets are not degenerate.
 int itool_lodric_template_due(std::int32_t instance);
 
-// Writes "# end" and releases stream, buffers and tables.
+// Appends the ad hoc template, iso-noise segments clipped to a viewport
+// around the instance's extents, to its stream (nothing for degenerate
+// extents), with a progress line.
+void itool_lodric_template(std::int32_t instance);
+
+// Appends the template when it is due, writes "# end" and releases stream, buffers and tables.
 void itool_lodric_close(const char* file_name, std::int32_t instance);
 
 #endif

@@ -8,6 +8,7 @@
 #include "Tool/fft1.h"
 #include "Tool/histo1.h"
 #include "Tool/fft2.h"
+#include "Post/join.h"
 #include "Tool/tool_protocol.h"
 #include "test_program.h"
 
@@ -54,3 +55,9 @@ LodricInstance itool_lodric_instances[2];
 // No exported variable unless a test lists its own.
 ToolExportedVariables test_exported_variables = {nullptr, 0};
 const ToolExportedVariables& program_exported_variables = test_exported_variables;
+
+// Room for four post_join calls.
+const int program_join_count = 4;
+JoinDestination program_join_destinations[4];
+char program_join_sources[4 * 4][256];
+std::int32_t program_join_destination_of[4];

@@ -229,15 +229,22 @@ TEST(LodricRun, WithoutWindowAndWithTheExportedColumns) {
         test_exported_variables = {columns, 2};
     });
     EXPECT_EQ(r.child.status, 0);
-    EXPECT_EQ(r.child.err, "    Warning! Signal detected below frequency boundary                  \r");
+    EXPECT_EQ(r.child.err,
+              "    Warning! Signal detected below frequency boundary                  \r"
+              "TAVO Tools Information:     (         lodric[0]) Appending ad hoc template to lodric data\n");
     EXPECT_EQ(r.child.out, "template due 1");
     // 9e5 Hz is bin 57.6: the band's bins are 0 .. 56.
     const std::string exported = " -8.000000000e+001 -8.000000000e+001";
     std::string expected = header(" 0.00000  Hz .. 900.000 kHz", false, "            ampldb              gain") +
                            measured_line(0, reference_measure(reference_spectrum(first, false), 0, 57), exported) +
                            measured_line(1, reference_measure(reference_spectrum(second, false), 0, 57), exported) +
-                           unmeasured_line(2, exported) + "# end\n";
-    EXPECT_EQ(r.file, expected);
+                           unmeasured_line(2, exported);
+    // The template, due at close, comes between the packet lines and "# end".
+    ASSERT_EQ(r.file.substr(0, expected.size()), expected);
+    const std::string block = r.file.substr(expected.size());
+    EXPECT_EQ(block.substr(0, 27), "\n\n# Ad Hoc LODRIC template\n");
+    EXPECT_NE(block.find("\n# (viewport rectangle  ) {{-10 dB, 52 dB}, {-3 dB, 59 dB}}\n"), std::string::npos);
+    EXPECT_EQ(block.substr(block.size() - 6), "# end\n");
 }
 
 TEST(LodricRun, TheTemplateIsDueOnlyForSpreadExtents) {

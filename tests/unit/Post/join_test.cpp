@@ -1,0 +1,369 @@
+// Joining result files: headers, appending, options, deletion of the sources, errors and progress lines.
+#include "Post/join.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+#include "program.h"
+#include "Resource/exit.h"
+#include "Resource/io.h"
+#include "Resource/keyword.h"
+#include "Resource/simulator.h"
+#include "support/capture.h"
+#include "support/test_program.h"
+
+namespace {
+
+const char* const join_functions[] = {"post_join"};
+const char* const join_keywords[] = {"force", "compact", "keep", "bogus", "delayed_node"};
+constexpr int keyword_count = 5;
+int join_flags[4 * keyword_count];
+KeywordTable join_table = {join_functions, 1, 4, join_keywords, keyword_count, join_flags};
+
+// Options per instance.
+void give_options(const std::vector<std::vector<std::string>>& options) {
+    for (int i = 0; i < 4; ++i)
+        for (int k = 0; k < keyword_count; ++k) {
+            join_flags[k + keyword_count * i] = 0;
+            if (i < static_cast<int>(options.size()))
+                for (const std::string& o : options[i])
+                    if (o == join_keywords[k]) join_flags[k + keyword_count * i] = 1;
+        }
+    test_keyword_table = &join_table;
+}
+
+// A result file as a tool writes it: title, tool line, lines 3 to 14 (the
+// given ones first), the column line, the data and "# end".
+std::string result_text(const std::string& columns, const std::vector<std::string>& data,
+                        std::vector<std::string> extra_header = {}) {
+    std::string text = "# some title\n# (tool                ) lodric - frequency domain analysis\n";
+    for (int k = 3; k <= 14; ++k) {
+        if (!extra_header.empty()) {
+            text += extra_header.front() + "\n";
+            extra_header.erase(extra_header.begin());
+        } else {
+            text += "# (line " + std::to_string(k) + ") value\n";
+        }
+    }
+    text += columns + "\n";
+    for (const std::string& d : data) text += d + "\n";
+    return text + "# end\n";
+}
+
+// The header lines as the join writes them for file i of n called name.
+std::string joined_header(int i, int n, const std::string& name, const std::string& columns) {
+    std::string text = "# unit test\n# (tool                ) lodric - frequency domain analysis - (JOINED File " +
+                       std::to_string(i) + "/" + std::to_string(n) + ", \"" + name + "\")\n";
+    for (int k = 3; k <= 14; ++k) text += "# (line " + std::to_string(k) + ") value\n";
+    return text + columns + "\n";
+}
+
+// Writes a source as the tools do, through the I/O manager, so that the run
+// counts it as its own output.
+void write_source(const std::string& path, const std::string& text) {
+    std::FILE* s = nullptr;
+    io_manager(OPEN_WRITE, &s, path.c_str(), ".out", "lodric");
+    std::fputs(text.c_str(), s);
+    io_manager(CLOSE, &s, path.c_str(), ".out", "lodric");
+}
+
+bool exists(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0;
+}
+
+const std::string columns = "# packet   frequency(Hz)    sig_RMS(dB)";
+const std::string progress2 = "\nTAVO Posts Information:     (           join[0]) Append 2 Files as requested";
+
+struct Joined {
+    ChildResult child;
+    std::string out;  // the destination file
+};
+
+// Writes the sources, opens instance i for source i in phase 4, closes every
+// instance in phase 6 and ends the run normally; the destination is a file
+// of the directory unless it is "stdout".
+Joined join_files(const std::vector<std::pair<std::string, std::string>>& sources,
+                  const std::vector<std::vector<std::string>>& options, const std::string& destination,
+                  std::string* dir_out = nullptr) {
+    const std::string dir = make_temp_dir();
+    if (dir_out) *dir_out = dir;
+    const std::string dest = destination == "stdout" ? destination : dir + "/" + destination;
+    Joined j;
+    j.child = run_in_child([&] {
+        give_options(options);
+        simulator_index = 0;
+        for (const auto& s : sources) write_source(dir + "/" + s.first, s.second);
+        run_phase = PHASE_INIT_2;
+        for (std::size_t i = 0; i < sources.size(); ++i)
+            post_join_open("lodric", (dir + "/" + sources[i].first).c_str(), dest.c_str(), static_cast<int>(i));
+        run_phase = PHASE_CLOSE;
+        for (std::size_t i = 0; i < sources.size(); ++i) post_join_close("lodric", dest.c_str(), static_cast<int>(i));
+        run_phase = PHASE_EXIT;
+        run_exit(0);
+    });
+    if (destination != "stdout") j.out = read_file(dest);
+    return j;
+}
+
+std::string closing_error(const std::string& text) {
+    return text + "\n\n ****  ERROR detected at loop #0 when simulation is closing.\n\n";
+}
+
+TEST(PostJoin, TwoInstancesOfOneDestinationJoinAtTheFirstClose) {
+    const std::string a = result_text(columns, {"   0  1.0  2.0", "   1  1.5  2.5"});
+    const std::string b = result_text(columns, {"   0  3.0  4.0"});
+    std::string dir;
+    Joined j = join_files({{"tmp2.out", a}, {"tmp3.out", b}}, {{"keep"}, {"keep"}}, "stdout", &dir);
+    EXPECT_EQ(j.child.status, 0);
+    EXPECT_EQ(j.child.err, progress2);
+    EXPECT_EQ(j.child.out, joined_header(1, 2, dir + "/tmp2.out", columns) + "   0  1.0  2.0\n   1  1.5  2.5\n" +
+                               "\n\n" + joined_header(2, 2, dir + "/tmp3.out", columns) + "   0  3.0  4.0\n" +
+                               "# end\n");
+    EXPECT_TRUE(exists(dir + "/tmp2.out"));
+    EXPECT_TRUE(exists(dir + "/tmp3.out"));
+}
+
+TEST(PostJoin, WithoutKeepTheSourcesAreDeleted) {
+    std::string dir;
+    Joined j = join_files({{"a.out", result_text(columns, {" 1"})}, {"b.out", result_text(columns, {" 2"})}},
+                          {{}, {}}, "joined.out", &dir);
+    EXPECT_EQ(j.child.status, 0);
+    EXPECT_EQ(j.child.err, progress2);
+    EXPECT_FALSE(exists(dir + "/a.out"));
+    EXPECT_FALSE(exists(dir + "/b.out"));
+    EXPECT_EQ(j.out, joined_header(1, 2, dir + "/a.out", columns) + " 1\n\n\n" +
+                         joined_header(2, 2, dir + "/b.out", columns) + " 2\n# end\n");
+}
+
+TEST(PostJoin, KeepOrCompactOnAnyInstanceAppliesToTheDestination) {
+    std::string dir;
+    Joined j = join_files({{"a.out", result_text(columns, {" 1"})}, {"b.out", result_text(columns, {" 2"})}},
+                          {{}, {"compact", "keep"}}, "joined.out", &dir);
+    EXPECT_EQ(j.child.status, 0);
+    EXPECT_TRUE(exists(dir + "/a.out"));
+    EXPECT_TRUE(exists(dir + "/b.out"));
+    EXPECT_EQ(j.out, joined_header(1, 2, dir + "/a.out", columns) + " 1\n" +
+                         joined_header(2, 2, dir + "/b.out", columns) + " 2\n# end\n");
+}
+
+struct ColumnCase {
+    const char* what;
+    std::string first_columns;
+    std::string second_columns;
+    std::string second_line_out;  // how the second source's data line " 2" is written
+};
+
+class PostJoinColumns : public ::testing::TestWithParam<ColumnCase> {};
+
+TEST_P(PostJoinColumns, ComparesAndPads) {
+    const ColumnCase& c = GetParam();
+    std::string dir;
+    Joined j = join_files({{"a.out", result_text(c.first_columns, {" 1"})},
+                           {"b.out", result_text(c.second_columns, {" 2", "", " 3"})}},
+                          {{"keep"}}, "joined.out", &dir);
+    EXPECT_EQ(j.child.status, 0) << c.what;
+    EXPECT_EQ(j.child.err, progress2) << c.what;
+    EXPECT_EQ(j.out, joined_header(1, 2, dir + "/a.out", c.first_columns) + " 1\n\n\n" +
+                         joined_header(2, 2, dir + "/b.out", c.second_columns) + c.second_line_out + "\n" +
+                         std::string(c.second_line_out).replace(1, 1, "3") + "# end\n")
+        << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PostJoinColumns,
+    ::testing::Values(
+        ColumnCase{"equal", "# a b c", "# a b c", " 2\n"},
+        ColumnCase{"last column missing", "# a b c", "# a b", " 2              ?\n"},
+        ColumnCase{"two columns missing", "# a b c", "# a", " 2              ?              ?\n"},
+        ColumnCase{"one column more", "# a b", "# a b c", " 2\n"},
+        ColumnCase{"anything in the later line", "# a b c", "# a _anything_ c", " 2\n"},
+        ColumnCase{"anything in the reference", "# a _anything_ c", "# a x c", " 2\n"},
+        ColumnCase{"equal over 127 characters", "# " + std::string(127, 'x') + "a",
+                   "# " + std::string(127, 'x') + "b", " 2\n"}));
+
+TEST(PostJoin, DifferingTitlesEndTheRunWithoutForce) {
+    std::string dir;
+    Joined j = join_files({{"a.out", result_text("# a b c", {" 1"})}, {"b.out", result_text("# a x c", {" 2"})}},
+                          {{}, {}}, "joined.out", &dir);
+    EXPECT_TRUE(j.child.exited);
+    EXPECT_EQ(j.child.status, 1);
+    EXPECT_EQ(j.child.err, progress2 + closing_error("\nTAVO Run Time Error:        (join[0])\n"
+                                                     " Data header of file \"" + dir +
+                                                     "/b.out\" seems to be not compatible"
+                                                     " with data header of file \"" + dir + "/a.out\".\n"
+                                                     " Copy in file \"" + dir + "/joined.out\" is aborted."
+                                                     " Use option (force) to enforce this process [if it makes sense].\n"));
+    // The first source was joined and deleted, the failing one is kept.
+    EXPECT_EQ(j.out, joined_header(1, 2, dir + "/a.out", "# a b c") + " 1\n\n\n" +
+                         joined_header(2, 2, dir + "/b.out", "").substr(0, joined_header(2, 2, dir + "/b.out", "").size() - 1) +
+                         "\n# abnormal end\n");
+    EXPECT_FALSE(exists(dir + "/a.out"));
+    EXPECT_TRUE(exists(dir + "/b.out"));
+}
+
+TEST(PostJoin, ForceCopiesDifferingAndShorterColumnLinesUnchanged) {
+    std::string dir;
+    Joined j = join_files({{"a.out", result_text("# a b c", {" 1"})}, {"b.out", result_text("# a x", {" 2"})}},
+                          {{}, {"force"}}, "joined.out", &dir);
+    EXPECT_EQ(j.child.status, 0);
+    EXPECT_EQ(j.out, joined_header(1, 2, dir + "/a.out", "# a b c") + " 1\n\n\n" +
+                         joined_header(2, 2, dir + "/b.out", "# a x") + " 2\n# end\n");
+}
+
+TEST(PostJoin, DoubleHashHeaderLinesAreDroppedAfterTheFirstSource) {
+    std::string dir;
+    Joined j = join_files({{"a.out", result_text(columns, {" 1"}, {"## first"})},
+                           {"b.out", result_text(columns, {" 2"}, {"## second", "#  ## kept"})}},
+                          {{"keep"}}, "joined.out", &dir);
+    EXPECT_EQ(j.child.status, 0);
+    std::vector<std::string> lines = split_lines(j.out);
+    ASSERT_EQ(lines.size(), 15u + 1u + 2u + 14u + 1u + 1u);
+    EXPECT_EQ(lines[2], "## first");
+    EXPECT_EQ(lines[20], "#  ## kept");
+    EXPECT_EQ(lines[21], "# (line 5) value");
+    EXPECT_EQ(lines[31], columns);
+}
+
+TEST(PostJoin, TemplateCommentsAndEndLinesAreDroppedItsPointsPadded) {
+    const std::string with_template = "# t\n# (tool) x\n" + std::string() +
+                                      [] {
+                                          std::string s;
+                                          for (int k = 3; k <= 14; ++k) s += "# h\n";
+                                          return s;
+                                      }() +
+                                      "# a b\n 1\n# end\n\n\n# Ad Hoc LODRIC template\n# (tool) y\n"
+                                      "#  X X\n   ?  5\n   ?  6\n\n   ?  7\n   ?  8\n";
+    std::string dir;
+    Joined j = join_files({{"a.out", result_text("# a b c", {" 0"})}, {"b.out", with_template}}, {{"keep"}},
+                          "joined.out", &dir);
+    EXPECT_EQ(j.child.status, 0);
+    std::string header2 = "# unit test\n# (tool) x - (JOINED File 2/2, \"" + dir + "/b.out\")\n";
+    for (int k = 3; k <= 14; ++k) header2 += "# h\n";
+    const std::string pad = "              ?";
+    EXPECT_EQ(j.out, joined_header(1, 2, dir + "/a.out", "# a b c") + " 0\n\n\n" + header2 + "# a b\n 1" + pad +
+                         "\n\n\n   ?  5" + pad + "\n   ?  6" + pad + "\n\n   ?  7" + pad + "\n   ?  8" + pad +
+                         "\n# end\n");
+}
+
+TEST(PostJoin, ASourceWithoutDataIsWarnedAndJoined) {
+    std::string dir;
+    Joined j = join_files({{"a.out", result_text(columns, {})}, {"b.out", result_text(columns, {" 2"})}},
+                          {{"keep"}}, "joined.out", &dir);
+    EXPECT_EQ(j.child.status, 0);
+    EXPECT_EQ(j.child.err, progress2 + "\nTAVO Run Time Warning:      (           join[0])\n File \"" + dir +
+                               "/a.out\" does not contain any data\n\n");
+    EXPECT_EQ(j.out, joined_header(1, 2, dir + "/a.out", columns) + "\n\n" +
+                         joined_header(2, 2, dir + "/b.out", columns) + " 2\n# end\n");
+}
+
+TEST(PostJoin, DestinationsAreKeptApart) {
+    const std::string dir = make_temp_dir();
+    ChildResult r = run_in_child([&] {
+        give_options({{"keep"}, {"keep"}, {"keep"}});
+        simulator_index = 0;
+        write_source(dir + "/a.out", result_text(columns, {" 1"}));
+        write_source(dir + "/b.out", result_text(columns, {" 2"}));
+        write_source(dir + "/c.out", result_text(columns, {" 3"}));
+        post_join_open("lodric", (dir + "/a.out").c_str(), (dir + "/x.out").c_str(), 0);
+        post_join_open("lodric", (dir + "/b.out").c_str(), (dir + "/y.out").c_str(), 1);
+        post_join_open("lodric", (dir + "/c.out").c_str(), (dir + "/x.out").c_str(), 2);
+        std::printf("%d %d %d %d|", join_destination_count, program_join_destination_of[0],
+                    program_join_destination_of[1], program_join_destination_of[2]);
+        // The second close of destination x (instance 2) does nothing.
+        post_join_close("lodric", (dir + "/x.out").c_str(), 0);
+        post_join_close("lodric", (dir + "/x.out").c_str(), 2);
+        post_join_close("lodric", (dir + "/y.out").c_str(), 1);
+        run_exit(0);
+    });
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "2 0 1 0|");
+    EXPECT_EQ(r.err,
+              "\nTAVO Posts Information:     (           join[0]) Append 2 Files as requested"
+              "\nTAVO Posts Information:     (           join[1]) Append 1 Files as requested");
+    EXPECT_EQ(read_file(dir + "/x.out"), joined_header(1, 2, dir + "/a.out", columns) + " 1\n\n\n" +
+                                             joined_header(2, 2, dir + "/c.out", columns) + " 3\n# end\n");
+    EXPECT_EQ(read_file(dir + "/y.out"), joined_header(1, 1, dir + "/b.out", columns) + " 2\n# end\n");
+}
+
+// Lines longer than one read are handled whole: a long data line is padded
+// once at its end, a long tool line gets its suffix once.
+TEST(PostJoin, LongLinesStayWhole) {
+    const std::string long_data = " 2" + std::string(5000, 'd');
+    const std::string long_tool = "# (tool) " + std::string(3000, 't');
+    std::string b = result_text("# a b", {long_data, " 3"});
+    b.replace(b.find("# (tool                ) lodric - frequency domain analysis"),
+              std::string("# (tool                ) lodric - frequency domain analysis").size(), long_tool);
+    std::string dir;
+    Joined j = join_files({{"a.out", result_text("# a b c", {" 1"})}, {"b.out", b}}, {{"keep"}}, "joined.out", &dir);
+    EXPECT_EQ(j.child.status, 0);
+    std::vector<std::string> lines = split_lines(j.out);
+    ASSERT_EQ(lines.size(), 16u + 2u + 15u + 2u + 1u);
+    EXPECT_EQ(lines[19], long_tool + " - (JOINED File 2/2, \"" + dir + "/b.out\")");
+    EXPECT_EQ(lines[33], long_data + "              ?");
+    EXPECT_EQ(lines[34], " 3              ?");
+}
+
+TEST(PostJoin, ALastLineWithoutNewlineKeepsItsCharacters) {
+    std::string b = result_text("# a b", {" 3"});
+    b = b.substr(0, b.size() - std::string("# end\n").size()) + " 45";
+    std::string dir;
+    Joined j = join_files({{"a.out", result_text("# a b c", {" 1"})}, {"b.out", b}}, {{"keep"}}, "joined.out", &dir);
+    EXPECT_EQ(j.child.status, 0);
+    std::vector<std::string> lines = split_lines(j.out);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2], " 45              ?");
+    EXPECT_EQ(lines.back(), "# end");
+}
+
+TEST(PostJoin, AnInvalidOptionEndsTheRun) {
+    const std::string dir = make_temp_dir();
+    ChildResult r = run_in_child([&] {
+        give_options({{"keep", "bogus"}});
+        run_phase = PHASE_INIT_2;
+        post_join_open("lodric", (dir + "/a.out").c_str(), (dir + "/x.out").c_str(), 0);
+        std::printf("not reached");
+    });
+    EXPECT_TRUE(r.exited);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err,
+              "\nTAVO Run Time Error:        (join[0])\n Option is not valid\n"
+              " Valid keywords are: (compact), (force) or (keep)\n\n"
+              "\n\n ****  ERROR detected during the 2nd part of the initialization of the simulation.\n\n");
+    // The destination was opened before the options were read.
+    EXPECT_TRUE(exists(dir + "/x.out"));
+}
+
+TEST(PostJoin, ADelayedNodeLeftoverIsAccepted) {
+    ChildResult r = run_in_child([&] {
+        give_options({{"delayed_node"}});
+        post_join_open("lodric", "a.out", "stdout", 0);
+        std::printf("%d", join_destination_count);
+    });
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "1");
+}
+
+TEST(PostJoin, AMissingSourceEndsTheRunThroughTheIoManager) {
+    const std::string dir = make_temp_dir();
+    ChildResult r = run_in_child([&] {
+        give_options({});
+        simulator_index = 0;
+        post_join_open("lodric", (dir + "/missing.out").c_str(), (dir + "/x.out").c_str(), 0);
+        run_phase = PHASE_CLOSE;
+        post_join_close("lodric", (dir + "/x.out").c_str(), 0);
+    });
+    EXPECT_TRUE(r.exited);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "\nTAVO Posts Information:     (           join[0]) Append 1 Files as requested" +
+                         closing_error("\nTAVO Run Time Error:        (I/O manager for join)\n Unable to open I/O file <" +
+                                       dir + "/missing.out>\n"));
+}
+
+}  // namespace
