@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "support/capture.h"
 #include "support/program_output.h"
@@ -351,6 +352,38 @@ TEST(Tool, TheBandToolMeasuresTheFundamentalAgainstTheHarmonic) {
         EXPECT_NEAR(ratio, sig - noise, 2e-5) << "packet " << p;
         EXPECT_NEAR(ratio, 20 - 10 * std::log10(1310.0 / 1293.0), 0.01) << "packet " << p;
     }
+}
+
+// A result file that cannot take its data: the flush at the end of the first
+// run finds it (the band tool's header and line still sit in the buffer) and
+// ends the run in the loop, after the same reports as a good run.
+TEST(Tool, AFailedFlushAtTheEndOfARunEndsTheRun) {
+    const std::string dir = make_temp_dir();
+    ASSERT_EQ(symlink("/dev/full", (dir + "/lodric.out").c_str()), 0);
+    const ChildResult r = run_program(program, dir);
+    ASSERT_TRUE(r.exited);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    std::vector<std::string> expected = split_lines(first().result.err);
+    ASSERT_GT(expected.size(), 19u);
+    expected.resize(19);  // up to the first packet's End line of the FFT tool
+    const std::vector<std::string> error = {
+        "",
+        "TAVO Run Time Error:        (I/O manager for tools)",
+        " flushing data from buffer I/O was not successful",
+        "",
+        "",
+        " ****  ERROR detected at loop #1048575 during the simulation.",
+        "",
+        "",
+        " ****",
+        " ****  TAVO Run Time Error!",
+        " ****",
+        "",
+    };
+    expected.insert(expected.end(), error.begin(), error.end());
+    expect_lines(split_lines(r.err), expected);
+    EXPECT_NE(read_file(dir + "/fft.out").find("   0       0.000000e+000 "), std::string::npos);
 }
 
 }  // namespace
