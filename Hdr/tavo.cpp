@@ -20,14 +20,10 @@
 ToolControl* current_tool = nullptr;
 long start_ticks = 0;
 
-void print_title_banner() {
+void print_title_lines(std::FILE* stream) {
     static char text[16384];
     std::strncpy(text, netlist_title, 16382);
     text[16382] = 0;
-    // A program with a log file creates it first, so that every later
-    // two-stream report reaches it.
-    if (program_keeps_log_file) tavo_logfile_banner(OPEN_WRITE);
-    f1printf(stderr, "\n ****\n");
     // Lines end at a newline or at the two characters backslash and n.
     char* line = text;
     for (char* p = text;; ++p) {
@@ -37,12 +33,20 @@ void print_title_banner() {
             bool end = *p == 0;
             if (end && p == line) break;
             *p = 0;
-            f1printf(stderr, " ****  %s\n", line);
+            f1printf(stream, " ****  %s\n", line);
             if (end) break;
             if (escaped) ++p;
             line = p + 1;
         }
     }
+}
+
+void print_title_banner() {
+    // A program with a log file creates it first, so that every later
+    // two-stream report reaches it.
+    if (program_keeps_log_file) tavo_logfile_banner(OPEN_WRITE);
+    f1printf(stderr, "\n ****\n");
+    print_title_lines(stderr);
     f1printf(stderr, " ****\n");
     f2printf(stderr, log_stream, "\n");
 }

@@ -26,6 +26,9 @@ extern long start_ticks;  // tavo_clock() at start-up
 // handlers, tool records.
 void tavo_startup();
 void print_title_banner();
+// The title's lines as the banners print them, " ****  <line>" each: the
+// title is cut into lines at each newline and each backslash-n.
+void print_title_lines(std::FILE* stream);
 
 // The run summary and one stopwatch line, to a first and a second stream
 // (either may be null).

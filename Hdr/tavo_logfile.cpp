@@ -10,6 +10,7 @@
 #include "Resource/pathname.h"
 #include "Resource/string.h"
 #include "program.h"
+#include "tavo.h"
 
 namespace {
 
@@ -28,25 +29,7 @@ void creation_banner() {
     tavo_fprintf(log_stream, " ****\n");
     tavo_fprintf(log_stream, " ****\n\n");
     tavo_fprintf(log_stream, " ****\n");
-    static char text[16384];
-    std::strncpy(text, netlist_title, 16382);
-    text[16382] = 0;
-    // Lines end at a newline or at the two characters backslash and n, as in
-    // the title banner.
-    char* line = text;
-    for (char* p = text;; ++p) {
-        bool newline = *p == '\n';
-        bool escaped = *p == '\\' && p[1] == 'n';
-        if (newline || escaped || *p == 0) {
-            bool end = *p == 0;
-            if (end && p == line) break;
-            *p = 0;
-            tavo_fprintf(log_stream, " ****  %s\n", line);
-            if (end) break;
-            if (escaped) ++p;
-            line = p + 1;
-        }
-    }
+    print_title_lines(log_stream);
     tavo_fprintf(log_stream, " ****\n\n");
     tavo_fprintf(log_stream, " ****\n");
     tavo_fprintf(log_stream, " ****  TAVO and Code Sources : %20s ****\n", " ");

@@ -13,6 +13,7 @@
 #include "sd1_netlist.h"
 #include "sd1_state.h"
 #include "tavo.h"
+#include "frame_start.h"
 
 namespace {
 
@@ -22,12 +23,7 @@ double mux_input_copy = 0;  // the histogram's normalisation
 }  // namespace
 
 int main(int, char**) {
-    run_phase = PHASE_PRE_INIT;
-    ping_used_functions(1);
-    tavo_startup();
-
-    run_phase = PHASE_INIT_1;
-    effective_seed = rand_engine.seed(random_seed);
+    frame_start(ping_used_functions);
     netlist_declare();
     netlist_pointer_array_manager(ALLOCATE);
     netlist_state_init();

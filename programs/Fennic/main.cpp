@@ -12,6 +12,7 @@
 #include "netlist.h"
 #include "program.h"
 #include "tavo.h"
+#include "frame_start.h"
 
 namespace {
 
@@ -33,12 +34,7 @@ int main(int, char**) {
     FennicState& s = fennic;
     ToolControl* const records = program_tool_controls;
 
-    run_phase = PHASE_PRE_INIT;
-    ping_used_functions(1);
-    tavo_startup();
-
-    run_phase = PHASE_INIT_1;
-    effective_seed = rand_engine.seed(random_seed);
+    frame_start(ping_used_functions);
     netlist_declare();
     netlist_state_init();
 

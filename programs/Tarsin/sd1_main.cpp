@@ -15,6 +15,7 @@
 #include "sd1_netlist.h"
 #include "sd1_state.h"
 #include "tavo.h"
+#include "frame_start.h"
 
 namespace {
 
@@ -55,12 +56,7 @@ inline void set_double(double& dst, double v) {
 }  // namespace
 
 void sd1_main() {
-    run_phase = PHASE_PRE_INIT;
-    ping_used_functions(1);
-    tavo_startup();
-
-    run_phase = PHASE_INIT_1;
-    effective_seed = rand_engine.seed(random_seed);
+    frame_start(ping_used_functions);
     netlist_declare();
     netlist_pointer_array_manager(ALLOCATE);
     netlist_state_init();

@@ -11,6 +11,7 @@
 #include "netlist.h"
 #include "program.h"
 #include "tavo.h"
+#include "frame_start.h"
 
 namespace {
 
@@ -32,12 +33,7 @@ int main(int, char**) {
     ToolControl* const fft = &program_tool_controls[0];
     ToolControl* const band = &program_tool_controls[1];
 
-    run_phase = PHASE_PRE_INIT;
-    ping_used_functions(1);
-    tavo_startup();
-
-    run_phase = PHASE_INIT_1;
-    effective_seed = rand_engine.seed(random_seed);
+    frame_start(ping_used_functions);
     netlist_declare();
     netlist_state_init();
 

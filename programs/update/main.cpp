@@ -9,6 +9,7 @@
 #include "program.h"
 #include "tavo.h"
 #include "time_domain_output.h"
+#include "frame_start.h"
 
 namespace {
 
@@ -38,11 +39,7 @@ void write_time_domain_header() { write_time_domain_output(layout); }
 }  // namespace
 
 int main(int, char**) {
-    run_phase = PHASE_PRE_INIT;
-    tavo_startup();
-
-    run_phase = PHASE_INIT_1;
-    effective_seed = rand_engine.seed(random_seed);
+    frame_start(nullptr);
     netlist_state_init();
     io_manager(OPEN_WRITE, &event_stream, "stderr", ".out", "output");
     io_manager(OPEN_WRITE, &output_stream, "stdout", ".out", "output");
