@@ -107,24 +107,7 @@ void itool_fft_open(const char* file_name, double normalization, const char* nod
     double fs = tool_sampling_frequency();
     std::FILE* s = t.stream;
     result_header_opening(s, "fft");
-    result_key(s, "normalization");
-    f1printf(s, " %s / %g\n", remove_prefix(node_name), normalization);
-    result_key(s, "bandwidth");
-    f1printf(s, "%sHz", eng(fmin, 6));
-    f1printf(s, " ..%sHz", eng(std::fmin(fs * 0.5, fmax), 6));
-    if (t.filter == 1) {
-        f1printf(s, ", through a psophometric filter\n");
-    } else if (t.filter == 2) {
-        f1printf(s, ", through an audiometric filter\n");
-    } else {
-        f1printf(s, "\n");
-    }
-    result_key(s, "samples");
-    f1printf(s, " %d\n", n);
-    result_key(s, "sampling frequency");
-    f1printf(s, "%sHz\n", eng(fs, 6));
-    result_key(s, "frequency resolution");
-    f1printf(s, "%sHz\n", eng(fs / n, 6));
+    result_packet_keys(s, node_name, normalization, fmin, std::fmin(fs * 0.5, fmax), t.filter, n, fs);
     if (t.window_on) {
         result_key_text(s, "window", program_window.header_text);
         result_key(s, "window resolution");

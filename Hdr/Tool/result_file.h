@@ -18,6 +18,12 @@ void result_header_opening(std::FILE* stream, const char* tool_text);
 // Header lines 13 and 14: "# " and the build stamp.
 void result_header_stamp(std::FILE* stream);
 
+// Lines 6 to 10 of a packet tool's header: normalization, bandwidth (up to
+// band_top, with the filter named: 1 psophometric, 2 audiometric), samples,
+// sampling frequency and frequency resolution.
+void result_packet_keys(std::FILE* stream, const char* node_name, double normalization, double fmin,
+                        double band_top, int filter, int n, double fs);
+
 // The last line of every result file.
 void result_end(std::FILE* stream);
 
