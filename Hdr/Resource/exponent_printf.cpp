@@ -6,8 +6,8 @@
 
 namespace {
 
-// One conversion specification as read from a format.
-struct Spec {
+// One conversion as read from a format: flags, width, precision, length, letter.
+struct Conversion {
     bool minus = false, plus = false, space = false, hash = false, zero = false;
     int width = -1;      // -1: none
     int precision = -1;  // -1: none
@@ -21,8 +21,8 @@ bool is_length(char c) {
 }
 bool widens(char c) { return c == 'e' || c == 'E' || c == 'g' || c == 'G'; }
 
-// Skips one specification after its '%'; returns the conversion character.
-const char* skip_spec(const char* p, char* conversion) {
+// Skips one conversion after its '%'; returns the conversion character.
+const char* skip_conversion(const char* p, char* conversion) {
     while (is_flag(*p)) ++p;
     while (*p == '*' || (*p >= '0' && *p <= '9')) ++p;
     if (*p == '.') {
@@ -39,15 +39,15 @@ bool needs_widening(const char* format) {
     for (const char* p = format; *p;) {
         if (*p++ != '%') continue;
         char c;
-        p = skip_spec(p, &c);
+        p = skip_conversion(p, &c);
         if (widens(c)) return true;
     }
     return false;
 }
 
-// Writes a specification back as text, with '*' already resolved. Width and
+// Writes a conversion back as format text, with '*' already resolved. Width and
 // the '-' and '0' flags are left out when with_width is false.
-void write_spec(char* out, const Spec& s, bool with_width) {
+void write_conversion(char* out, const Conversion& s, bool with_width) {
     char* o = out;
     *o++ = '%';
     if (s.minus && with_width) *o++ = '-';
@@ -81,8 +81,8 @@ struct Sink {
     std::size_t room() const { return length < size ? size - length : 0; }
 };
 
-// Pads a converted number to the width of its specification.
-void put_padded(Sink& sink, const char* text, int n, const Spec& s) {
+// Pads a converted number to the width of its conversion.
+void put_padded(Sink& sink, const char* text, int n, const Conversion& s) {
     int pad = s.width > n ? s.width - n : 0;
     if (pad == 0) {
         sink.put(text, n);
@@ -137,7 +137,7 @@ int tavo_vsnprintf(char* buffer, std::size_t size, const char* format, std::va_l
             ++p;
             continue;
         }
-        Spec s;
+        Conversion s;
         for (; is_flag(*p); ++p) {
             switch (*p) {
                 case '-': s.minus = true; break;
@@ -177,19 +177,19 @@ int tavo_vsnprintf(char* buffer, std::size_t size, const char* format, std::va_l
         if (!*p) break;
         ++p;
 
-        char spec[64];
+        char directive[64];
         const char c = s.conversion;
         const bool long_double = s.length[0] == 'L' || s.length[0] == 'q';
         if (widens(c)) {
-            write_spec(spec, s, false);
+            write_conversion(directive, s, false);
             char small[512];
             char* text = small;
             char* large = nullptr;
             long double ld = 0;
             double d = 0;
             if (long_double) ld = va_arg(ap, long double); else d = va_arg(ap, double);
-            int n = long_double ? std::snprintf(small, sizeof small - 2, spec, ld)
-                                : std::snprintf(small, sizeof small - 2, spec, d);
+            int n = long_double ? std::snprintf(small, sizeof small - 2, directive, ld)
+                                : std::snprintf(small, sizeof small - 2, directive, d);
             if (n < 0) {
                 va_end(ap);
                 return n;
@@ -201,43 +201,43 @@ int tavo_vsnprintf(char* buffer, std::size_t size, const char* format, std::va_l
                     return -1;
                 }
                 text = large;
-                n = long_double ? std::snprintf(large, n + 1, spec, ld) : std::snprintf(large, n + 1, spec, d);
+                n = long_double ? std::snprintf(large, n + 1, directive, ld) : std::snprintf(large, n + 1, directive, d);
             }
             n = tavo_widen_exponent(text, n);
             put_padded(sink, text, n, s);
             std::free(large);
             continue;
         }
-        write_spec(spec, s, true);
+        write_conversion(directive, s, true);
         int n = 0;
         char* area = sink.free_area();
         std::size_t room = sink.room();
         switch (c) {
             case 'd': case 'i': case 'o': case 'u': case 'x': case 'X': {
                 const char* l = s.length;
-                if (l[0] == 'h' && l[1] == 'h') n = std::snprintf(area, room, spec, va_arg(ap, int));
-                else if (l[0] == 'h') n = std::snprintf(area, room, spec, va_arg(ap, int));
+                if (l[0] == 'h' && l[1] == 'h') n = std::snprintf(area, room, directive, va_arg(ap, int));
+                else if (l[0] == 'h') n = std::snprintf(area, room, directive, va_arg(ap, int));
                 else if ((l[0] == 'l' && l[1] == 'l') || l[0] == 'q' || l[0] == 'L')
-                    n = std::snprintf(area, room, spec, va_arg(ap, long long));
-                else if (l[0] == 'l') n = std::snprintf(area, room, spec, va_arg(ap, long));
-                else if (l[0] == 'j') n = std::snprintf(area, room, spec, va_arg(ap, long long));
-                else if (l[0] == 'z' || l[0] == 'Z') n = std::snprintf(area, room, spec, va_arg(ap, std::size_t));
-                else if (l[0] == 't') n = std::snprintf(area, room, spec, va_arg(ap, std::ptrdiff_t));
-                else n = std::snprintf(area, room, spec, va_arg(ap, int));
+                    n = std::snprintf(area, room, directive, va_arg(ap, long long));
+                else if (l[0] == 'l') n = std::snprintf(area, room, directive, va_arg(ap, long));
+                else if (l[0] == 'j') n = std::snprintf(area, room, directive, va_arg(ap, long long));
+                else if (l[0] == 'z' || l[0] == 'Z') n = std::snprintf(area, room, directive, va_arg(ap, std::size_t));
+                else if (l[0] == 't') n = std::snprintf(area, room, directive, va_arg(ap, std::ptrdiff_t));
+                else n = std::snprintf(area, room, directive, va_arg(ap, int));
                 break;
             }
             case 'f': case 'F': case 'a': case 'A':
-                if (long_double) n = std::snprintf(area, room, spec, va_arg(ap, long double));
-                else n = std::snprintf(area, room, spec, va_arg(ap, double));
+                if (long_double) n = std::snprintf(area, room, directive, va_arg(ap, long double));
+                else n = std::snprintf(area, room, directive, va_arg(ap, double));
                 break;
             case 'c':
-                n = std::snprintf(area, room, spec, va_arg(ap, int));
+                n = std::snprintf(area, room, directive, va_arg(ap, int));
                 break;
             case 's':
-                n = std::snprintf(area, room, spec, va_arg(ap, const char*));
+                n = std::snprintf(area, room, directive, va_arg(ap, const char*));
                 break;
             case 'p':
-                n = std::snprintf(area, room, spec, va_arg(ap, void*));
+                n = std::snprintf(area, room, directive, va_arg(ap, void*));
                 break;
             case 'n': {
                 int* target = va_arg(ap, int*);
