@@ -86,6 +86,14 @@ const ProgramRuns& program_runs(const std::string& executable) {
     return found->second;
 }
 
+ProgramRun run_in_new_dir(const std::string& executable, const std::vector<std::string>& file_names) {
+    const std::string dir = make_temp_dir();
+    ProgramRun run;
+    run.result = run_program(executable, dir);
+    for (const std::string& name : file_names) run.files[name] = read_file(dir + "/" + name);
+    return run;
+}
+
 void expect_spectrum_file(const std::vector<std::string>& lines, const std::vector<std::string>& header, int bins,
                           double resolution, int marked_bin) {
     ASSERT_EQ(lines.size(), 15u + bins + 1u);

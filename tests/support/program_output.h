@@ -3,6 +3,7 @@
 #define TAVO_TESTS_PROGRAM_OUTPUT_H
 
 #include <cstdint>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -41,6 +42,15 @@ struct ProgramRuns {
     ChildResult first, second;
 };
 const ProgramRuns& program_runs(const std::string& executable);
+
+// One run of a program in a new folder of its own, with the named result
+// files it wrote there ("" for a file it did not write).
+struct ProgramRun {
+    ChildResult result;
+    std::map<std::string, std::string> files;
+    const std::string& file(const std::string& name) const { return files.at(name); }
+};
+ProgramRun run_in_new_dir(const std::string& executable, const std::vector<std::string>& file_names);
 
 // The stopwatch line is the one text the clock sets.
 std::vector<std::string> mask_stopwatch(std::vector<std::string> lines);

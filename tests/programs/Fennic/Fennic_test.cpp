@@ -22,27 +22,16 @@ constexpr double coherent_gain = 0.6164032131405066;
 const char title[] = "ANALOG 3RD ORDER MODULATOR SIGMA-DELTA '2+1' WITH SIMPLE PARASITICS, Fennic.tav";
 
 // Two runs of the program, each in its own folder, with the files they wrote.
-struct Run {
-    ChildResult result;
-    std::string fft, histo;
-};
 struct Runs {
-    Run first, second;
+    ProgramRun first, second;
 };
-
-Run run_in(const std::string& dir) {
-    Run r;
-    r.result = run_program(program, dir);
-    r.fft = read_file(dir + "/fft.out");
-    r.histo = read_file(dir + "/histo.out");
-    return r;
-}
 
 const Runs& runs() {
-    static const Runs made = {run_in(make_temp_dir()), run_in(make_temp_dir())};
+    static const Runs made = {run_in_new_dir(program, {"fft.out", "histo.out"}),
+                              run_in_new_dir(program, {"fft.out", "histo.out"})};
     return made;
 }
-const Run& run() { return runs().first; }
+const ProgramRun& run() { return runs().first; }
 
 std::vector<std::string> header_lines(const std::string& tool, const std::vector<std::string>& settings,
                                       const std::string& titles) {
@@ -90,11 +79,11 @@ TEST(Fennic, WritesOnePacketSpectrumWithItsHeader) {
          "# (frequency resolution) 1.90735  Hz", "# (window              ) Blackman Harris 7-Term",
          "# (window resolution   ) 30.5176  Hz"},
         "# packet   frequency(Hz)        mag(dB)   max? ");
-    expect_spectrum_file(split_lines(run().fft), header, bins, fs / N, signal_bin);
+    expect_spectrum_file(split_lines(run().file("fft.out")), header, bins, fs / N, signal_bin);
 }
 
 TEST(Fennic, WritesTheThreeHistogramsSideBySide) {
-    const std::vector<std::string> lines = split_lines(run().histo);
+    const std::vector<std::string> lines = split_lines(run().file("histo.out"));
     ASSERT_EQ(lines.size(), 15u + 100u + 1u);
     const std::vector<std::string> header = header_lines(
         "histoval",
@@ -115,7 +104,7 @@ TEST(Fennic, WritesTheThreeHistogramsSideBySide) {
 }
 
 TEST(Fennic, TheInputToneIsTheMarkedPeakThroughTheSevenTermWindow) {
-    const std::vector<SpectrumBin> b = spectrum_bins(split_lines(run().fft));
+    const std::vector<SpectrumBin> b = spectrum_bins(split_lines(run().file("fft.out")));
     ASSERT_EQ(b.size(), static_cast<size_t>(bins));
     int marked = 0;
     for (const SpectrumBin& bin : b) marked += bin.marker;
@@ -143,7 +132,7 @@ TEST(Fennic, TheInputToneIsTheMarkedPeakThroughTheSevenTermWindow) {
 }
 
 TEST(Fennic, ThirdOrderShapingMakesTheNoiseRiseSteeply) {
-    const std::vector<SpectrumBin> b = spectrum_bins(split_lines(run().fft));
+    const std::vector<SpectrumBin> b = spectrum_bins(split_lines(run().file("fft.out")));
     ASSERT_EQ(b.size(), static_cast<size_t>(bins));
     // Mean noise power per bin in three bands of the shaped noise.
     auto band_db = [&](int from, int to) { return 10 * std::log10(power(b, from, to) / (to - from)); };
@@ -160,7 +149,7 @@ TEST(Fennic, ThirdOrderShapingMakesTheNoiseRiseSteeply) {
 }
 
 TEST(Fennic, EachHistogramIntegratesToTwo) {
-    const std::vector<HistogramRow> r = histogram_rows(split_lines(run().histo));
+    const std::vector<HistogramRow> r = histogram_rows(split_lines(run().file("histo.out")));
     ASSERT_EQ(r.size(), 100u);
     double a = 0, b = 0, c = 0, mean_a = 0;
     for (const HistogramRow& row : r) {
@@ -265,12 +254,12 @@ TEST(Fennic, WithNoOutputOnStdoutPrintsTheAtexitSummaryThere) {
 
 TEST(Fennic, TwoRunsGiveTheSameBytes) {
     const Runs& r = runs();
-    EXPECT_EQ(r.first.fft, r.second.fft);
-    EXPECT_EQ(r.first.histo, r.second.histo);
+    EXPECT_EQ(r.first.file("fft.out"), r.second.file("fft.out"));
+    EXPECT_EQ(r.first.file("histo.out"), r.second.file("histo.out"));
     EXPECT_EQ(r.first.result.out, r.second.result.out);
     EXPECT_EQ(mask_stopwatch(split_lines(r.first.result.err)), mask_stopwatch(split_lines(r.second.result.err)));
-    EXPECT_FALSE(r.first.fft.empty());
-    EXPECT_FALSE(r.first.histo.empty());
+    EXPECT_FALSE(r.first.file("fft.out").empty());
+    EXPECT_FALSE(r.first.file("histo.out").empty());
 }
 
 }  // namespace

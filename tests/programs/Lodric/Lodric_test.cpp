@@ -16,27 +16,17 @@ const std::string program = std::string(PROGRAM_DIR) + "/Lodric";
 constexpr int runs_count = 81;  // -80 dB .. 0 dB in steps of 1 dB
 const char title[] = "LODRIC Analysis of a MASH 2+1 SWC Sigma-Delta Modulator";
 
-struct Run {
-    ChildResult result;
-    std::string tmp2, tmp3;
-};
+// Two runs of the program, each in its own folder, with the sources it kept.
 struct Runs {
-    Run first, second;
+    ProgramRun first, second;
 };
-
-Run run_in(const std::string& dir) {
-    Run r;
-    r.result = run_program(program, dir);
-    r.tmp2 = read_file(dir + "/tmp2.out");
-    r.tmp3 = read_file(dir + "/tmp3.out");
-    return r;
-}
 
 const Runs& runs() {
-    static const Runs made = {run_in(make_temp_dir()), run_in(make_temp_dir())};
+    static const Runs made = {run_in_new_dir(program, {"tmp2.out", "tmp3.out"}),
+                              run_in_new_dir(program, {"tmp2.out", "tmp3.out"})};
     return made;
 }
-const Run& run() { return runs().first; }
+const ProgramRun& run() { return runs().first; }
 
 // The 15 header lines of a source, line 2 as the join rewrites it when file is given.
 std::vector<std::string> header(const std::string& node, const std::string& joined) {
@@ -100,8 +90,8 @@ Joined joined() {
     return j;
 }
 
-std::vector<Packet> stage1() { return packets(split_lines(run().tmp2), 15); }
-std::vector<Packet> mash() { return packets(split_lines(run().tmp3), 15); }
+std::vector<Packet> stage1() { return packets(split_lines(run().file("tmp2.out")), 15); }
+std::vector<Packet> mash() { return packets(split_lines(run().file("tmp3.out")), 15); }
 
 TEST(Lodric, EndsNormally) {
     ASSERT_TRUE(run().result.exited);
@@ -217,8 +207,8 @@ TEST(Lodric, JoinsBothTablesOnStandardOutput) {
 }
 
 TEST(Lodric, KeepsBothSourcesWithTheirOwnEnds) {
-    const std::vector<std::string> a = split_lines(run().tmp2);
-    const std::vector<std::string> b = split_lines(run().tmp3);
+    const std::vector<std::string> a = split_lines(run().file("tmp2.out"));
+    const std::vector<std::string> b = split_lines(run().file("tmp3.out"));
     ASSERT_GT(a.size(), 15u + runs_count + 1);
     expect_lines(std::vector<std::string>(a.begin(), a.begin() + 15), header("O2", ""));
     EXPECT_EQ(a[15 + runs_count], "");
@@ -301,8 +291,8 @@ TEST(Lodric, TwoRunsGiveTheSameBytes) {
     const Runs& r = runs();
     EXPECT_FALSE(r.first.result.out.empty());
     EXPECT_EQ(r.first.result.out, r.second.result.out);
-    EXPECT_EQ(r.first.tmp2, r.second.tmp2);
-    EXPECT_EQ(r.first.tmp3, r.second.tmp3);
+    EXPECT_EQ(r.first.file("tmp2.out"), r.second.file("tmp2.out"));
+    EXPECT_EQ(r.first.file("tmp3.out"), r.second.file("tmp3.out"));
     EXPECT_EQ(mask_stopwatch(split_lines(r.first.result.err)), mask_stopwatch(split_lines(r.second.result.err)));
 }
 

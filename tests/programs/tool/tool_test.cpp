@@ -21,28 +21,14 @@ constexpr int band_n = 262144;
 constexpr int fft_bins = 5242;  // 0 Hz up to 10 kHz, exclusive
 constexpr int runs = 3;
 
-// One run of the program in a folder of its own, with its two result files.
-struct ToolRun {
-    ChildResult result;
-    std::string fft, lodric;
-};
-
-ToolRun run_in_fresh_dir() {
-    const std::string dir = make_temp_dir();
-    ToolRun r;
-    r.result = run_program(program, dir);
-    r.fft = read_file(dir + "/fft.out");
-    r.lodric = read_file(dir + "/lodric.out");
+// Two runs of the program, each in a folder of its own, with its two result files.
+const ProgramRun& first() {
+    static const ProgramRun r = run_in_new_dir(program, {"fft.out", "lodric.out"});
     return r;
 }
 
-const ToolRun& first() {
-    static const ToolRun r = run_in_fresh_dir();
-    return r;
-}
-
-const ToolRun& second() {
-    static const ToolRun r = run_in_fresh_dir();
+const ProgramRun& second() {
+    static const ProgramRun r = run_in_new_dir(program, {"fft.out", "lodric.out"});
     return r;
 }
 
@@ -70,7 +56,7 @@ std::vector<std::string> header(const char* tool, int n, const char* resolution,
 // The bins of one packet of the FFT file, in file order.
 std::vector<SpectrumBin> packet_bins(int packet) {
     std::vector<SpectrumBin> result;
-    for (const SpectrumBin& b : spectrum_bins(split_lines(first().fft)))
+    for (const SpectrumBin& b : spectrum_bins(split_lines(first().file("fft.out"))))
         if (b.packet == packet) result.push_back(b);
     return result;
 }
@@ -210,7 +196,7 @@ TEST(Tool, ReportsOnStandardError) {
 }
 
 TEST(Tool, TheFftFileHoldsThreePacketsOfTheBand) {
-    const std::vector<std::string> lines = split_lines(first().fft);
+    const std::vector<std::string> lines = split_lines(first().file("fft.out"));
     ASSERT_EQ(lines.size(), 15u + runs * fft_bins + (runs - 1) * 2u + 1u);
     expect_lines(std::vector<std::string>(lines.begin(), lines.begin() + 15),
                  header("fft", fft_n, " 1.90735  Hz", " 30.5176  Hz", "# packet   frequency(Hz)        mag(dB)   max? "));
@@ -235,7 +221,7 @@ TEST(Tool, TheFftFileHoldsThreePacketsOfTheBand) {
 }
 
 TEST(Tool, TheBandFileHoldsThreeMeasuredLines) {
-    const std::vector<std::string> lines = split_lines(first().lodric);
+    const std::vector<std::string> lines = split_lines(first().file("lodric.out"));
     ASSERT_EQ(lines.size(), 15u + runs + 1u);
     expect_lines(std::vector<std::string>(lines.begin(), lines.begin() + 15),
                  header("lodric - frequency domain analysis", band_n, " 7.62939  Hz", " 122.070  Hz",
@@ -252,8 +238,8 @@ TEST(Tool, TheBandFileHoldsThreeMeasuredLines) {
 }
 
 TEST(Tool, TwoRunsGiveTheSameBytes) {
-    EXPECT_EQ(first().fft, second().fft);
-    EXPECT_EQ(first().lodric, second().lodric);
+    EXPECT_EQ(first().file("fft.out"), second().file("fft.out"));
+    EXPECT_EQ(first().file("lodric.out"), second().file("lodric.out"));
     EXPECT_EQ(first().result.out, second().result.out);
     EXPECT_EQ(mask_stopwatch(split_lines(first().result.err)), mask_stopwatch(split_lines(second().result.err)));
 }
@@ -335,7 +321,7 @@ TEST(Tool, TheNoiseFloorIsTheSourcesDeviation) {
 // The band tool takes the fundamental's 17 bins as the signal and the rest of
 // its 1310-bin band (the harmonic and the noise) as the noise, scaled by 1310/1293.
 TEST(Tool, TheBandToolMeasuresTheFundamentalAgainstTheHarmonic) {
-    const std::vector<std::string> lines = split_lines(first().lodric);
+    const std::vector<std::string> lines = split_lines(first().file("lodric.out"));
     ASSERT_EQ(lines.size(), 15u + runs + 1u);
     const double resolution = fs / band_n;
     const double signal_db = 20 * std::log10(0.5 / std::sqrt(2.0));
