@@ -7,7 +7,6 @@
 #include "result_file.h"
 #include "tavo.h"
 #include "tool_protocol.h"
-#include "Resource/FFT.h"
 #include "Resource/dm.h"
 #include "Resource/eng.h"
 #include "Resource/exit.h"
@@ -17,9 +16,9 @@
 #include "Resource/fsl.h"
 #include "Resource/io.h"
 #include "Resource/keyword.h"
-#include "Resource/psophometric.h"
 #include "Resource/sc.h"
 #include "Resource/window.h"
+#include "packet_spectrum.h"
 
 namespace {
 
@@ -143,23 +142,9 @@ void itool_fft_packet(std::int32_t packet_number, std::int32_t instance) {
     std::int32_t first = band_bin(t.fmin, fs, n, half);
     if (first > end) first = end;
 
-    double* re = nullptr;
-    double* im = nullptr;
-    dm_resources_manager(ALLOCATE, &re, n, 8, DM_TYPE_DOUBLE, "fft");
-    dm_resources_manager(ALLOCATE, &im, n, 8, DM_TYPE_DOUBLE, "fft");
-    if (program_window.apply && t.window_on && t.samples && n >= 1)
-        program_window.apply(t.samples, t.sin_table, t.cos_table, n);
-    FFT(t.samples, nullptr, t.sin_table, t.cos_table, re, im, n);
-    const double c = 1.4142135623731 / n;
-    for (std::int32_t k = first; k < end; ++k) t.spectrum[k] = std::sqrt(re[k] * re[k] + im[k] * im[k]) * c;
-    dm_resources_manager(FREE, &re, n, 8, DM_TYPE_DOUBLE, "fft");
-    dm_resources_manager(FREE, &im, n, 8, DM_TYPE_DOUBLE, "fft");
-
-    if (t.filter == 1) {
-        psopho_estimate(t.spectrum, n, first, end);
-    } else if (t.filter == 2) {
-        audiometric_estimate(t.spectrum, n, first, end);
-    }
+    const bool weigh = t.window_on && t.samples && n >= 1;
+    packet_rms_spectrum(t.samples, t.sin_table, t.cos_table, n, first, end, t.spectrum, t.filter, "fft",
+                        weigh ? program_window.apply : nullptr);
 
     std::int32_t peak = first > program_window.peak_first_bin ? first : program_window.peak_first_bin;
     if (peak < end) {

@@ -1,18 +1,16 @@
 // The band signal-to-noise tool itool_lodric: the band's magnitudes of a packet, its measurement and its line.
 #include "fft2.h"
+#include "packet_spectrum.h"
 
 #include <cmath>
 
 #include "program.h"
 #include "tool_protocol.h"
-#include "audiometric.h"
-#include "Resource/FFT.h"
 #include "Resource/dm.h"
 #include "Resource/eng.h"
 #include "Resource/exit.h"
 #include "Resource/exponent_printf.h"
 #include "Resource/fprintf.h"
-#include "Resource/psophometric.h"
 #include "Resource/window_blackman_harris_7.h"
 
 namespace {
@@ -62,23 +60,8 @@ void itool_lodric_packet(int print, std::uint32_t packet_number, int instance) {
         band_low_bin = static_cast<std::int32_t>(low_position);
     }
 
-    double* re = nullptr;
-    double* im = nullptr;
-    dm_resources_manager(ALLOCATE, &re, n, 8, DM_TYPE_DOUBLE, "lodric");
-    dm_resources_manager(ALLOCATE, &im, n, 8, DM_TYPE_DOUBLE, "lodric");
-    if (t.window_on == 1 && t.samples) window_blackman_harris_7(t.samples, t.sin_table, t.cos_table, n);
-    FFT(t.samples, nullptr, t.sin_table, t.cos_table, re, im, n);
-    const double scale = 1.4142135623731 / n;
-    for (std::int32_t k = band_low_bin; k < band_end_bin; ++k)
-        t.spectrum[k] = scale * std::sqrt(re[k] * re[k] + im[k] * im[k]);
-    dm_resources_manager(FREE, &re, n, 8, DM_TYPE_DOUBLE, "lodric");
-    dm_resources_manager(FREE, &im, n, 8, DM_TYPE_DOUBLE, "lodric");
-
-    if (t.filter == 1) {
-        psopho_estimate(t.spectrum, n, band_low_bin, band_end_bin);
-    } else if (t.filter == 2) {
-        audiometric_estimate(t.spectrum, n, band_low_bin, band_end_bin);
-    }
+    packet_rms_spectrum(t.samples, t.sin_table, t.cos_table, n, band_low_bin, band_end_bin, t.spectrum, t.filter,
+                        "lodric", t.window_on == 1 && t.samples ? window_blackman_harris_7 : nullptr);
     if (print == 0) return;
 
     double frequency = 0, signal_db = 0, noise_db = 0, ratio_db = 0;
