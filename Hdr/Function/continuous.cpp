@@ -201,7 +201,7 @@ double rand_exppow(double a, double b) {
     do {
         x = rand_gaussian(scale);
         u = rand_01_x();
-        h = x * x / (2.0 * scale * scale) - std::pow(std::fabs(x), b) + 1.0 / b - 0.5;
+        h = x * x / (2.0 * (scale * scale)) - std::pow(std::fabs(x), b) + 1.0 / b - 0.5;
     } while (std::log(u) > h);
     return a * x;
 }

@@ -96,11 +96,11 @@ void itool_histoval_open(const char* file_name, const char* node_name, double mi
     result_key(s, "number of bins");
     f1printf(s, " %ld\n", static_cast<long>(bins));
     result_key(s, "limit low");
-    f1printf(s, "% -14e\n", min);
+    f1printf(s, " % -14e\n", min);
     result_key(s, "limit high");
-    f1printf(s, "% -14e\n", max);
+    f1printf(s, " % -14e\n", max);
     result_key(s, "bin width");
-    f1printf(s, "% -14e\n", h.width);
+    f1printf(s, " % -14e\n", h.width);
     result_key(s, "sampling frequency");
     f1printf(s, "%sHz\n", eng(sampling_frequency, 6));
     result_key(s, "sampling period");

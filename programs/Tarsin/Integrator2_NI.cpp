@@ -98,7 +98,9 @@ void Integrator2_NI_matrices(DrimModelDescriptor* d) {
     const double C_11 = v[0], C_12 = v[1], C_2 = v[2], C_3 = v[3], C_a = v[4], C_o = v[5];
     const double Gm = v[6], Gds = v[7], PHIa = v[8], PHIb = v[9];
     const double Q = (C_2 + C_a) * C_o + C_2 * C_a;
-    const double R = PHIb * Q * PHIa * PHIa + PHIb * PHIb * PHIa * Q;
+    // Squares are one factor each, as the formulas write them.
+    const double PHIa2 = PHIa * PHIa, PHIb2 = PHIb * PHIb;
+    const double R = PHIb * Q * PHIa2 + PHIb2 * PHIa * Q;
 
     double* A = d->A.data;
     std::memset(A, 0, sizeof(double) * d->A.count);
@@ -110,8 +112,8 @@ void Integrator2_NI_matrices(DrimModelDescriptor* d) {
     A[2 * 5 + 1] = -C_o / (2 * Q * PHIb);
     A[2 * 5 + 2] = -C_a * (Gds * PHIa + 1) / (PHIa * Q);
     A[2 * 5 + 3] = -C_a / (PHIa * Q);
-    A[2 * 5 + 4] = (((Gds + Gm) * C_a * PHIa * PHIa + (C_a - 2 * C_o) * PHIa) * PHIb +
-                    ((Gds + Gm) * C_a * PHIa + C_a) * PHIb * PHIb - C_o * PHIa * PHIa) /
+    A[2 * 5 + 4] = (((Gds + Gm) * C_a * PHIa2 + (C_a - 2 * C_o) * PHIa) * PHIb +
+                    ((Gds + Gm) * C_a * PHIa + C_a) * PHIb2 - C_o * PHIa2) /
                    R;
     A[3 * 5 + 2] = -1 / (C_3 * PHIa);
     A[3 * 5 + 3] = -(PHIa + PHIb) / (PHIb * C_3 * PHIa);
@@ -120,8 +122,8 @@ void Integrator2_NI_matrices(DrimModelDescriptor* d) {
     A[4 * 5 + 1] = -(C_o + C_2) / (2 * Q * PHIb);
     A[4 * 5 + 2] = C_2 * (Gds * PHIa + 1) / (PHIa * Q);
     A[4 * 5 + 3] = C_2 / (PHIa * Q);
-    A[4 * 5 + 4] = ((-C_2 * (Gds + Gm) * PHIa * PHIa - (2 * C_o + 3 * C_2) * PHIa) * PHIb +
-                    (-C_2 * (Gds + Gm) * PHIa - C_2) * PHIb * PHIb - (C_o + C_2) * PHIa * PHIa) /
+    A[4 * 5 + 4] = ((-C_2 * (Gds + Gm) * PHIa2 - (2 * C_o + 3 * C_2) * PHIa) * PHIb +
+                    (-C_2 * (Gds + Gm) * PHIa - C_2) * PHIb2 - (C_o + C_2) * PHIa2) /
                    R;
 
     double* B = d->B.data;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "histogram_expected.h"
 #include "sd1_expected.h"
 #include "support/capture.h"
 #include "support/program_output.h"
@@ -45,9 +46,9 @@ TEST(Belrun, WritesTheHistogramWithItsHeader) {
         "# (source file         ) Belrun.tmp",
         "# (random seed         ) 780478727",
         "# (number of bins      ) 100",
-        "# (limit low           )-3.000000e+000",
-        "# (limit high          ) 3.000000e+000",
-        "# (bin width           ) 6.000000e-002",
+        "# (limit low           ) -3.000000e+000",
+        "# (limit high          )  3.000000e+000",
+        "# (bin width           )  6.000000e-002",
         "# (sampling frequency  ) 2.00000 MHz",
         "# (sampling period     ) 500.000 ns",
         "# (simulation counter  ) 10000000",
@@ -63,6 +64,12 @@ TEST(Belrun, WritesTheHistogramWithItsHeader) {
         ASSERT_EQ(lines[15 + i], expected) << "bin " << i;
     }
     EXPECT_EQ(lines.back(), "# end");
+}
+
+TEST(Belrun, TheHistogramIsTheOneTheSeedGives) {
+    const std::vector<std::string> lines = out();
+    ASSERT_EQ(lines.size(), 15u + 100u + 1u);
+    for (int i = 0; i < 100; ++i) EXPECT_EQ(lines[15 + i], belrun_histogram_rows[i]) << "bin " << i;
 }
 
 TEST(Belrun, TheDistributionOfTheIntegratorOutputIsWholeAndCentred) {

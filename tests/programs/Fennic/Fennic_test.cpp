@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "histo_expected.h"
 #include "support/capture.h"
 #include "support/program_output.h"
 #include "support/spectrum.h"
@@ -87,8 +88,8 @@ TEST(Fennic, WritesTheThreeHistogramsSideBySide) {
     ASSERT_EQ(lines.size(), 15u + 100u + 1u);
     const std::vector<std::string> header = header_lines(
         "histoval",
-        {"# (number of bins      ) 100", "# (limit low           )-5.000000e+000",
-         "# (limit high          ) 5.000000e+000", "# (bin width           ) 1.000000e-001",
+        {"# (number of bins      ) 100", "# (limit low           ) -5.000000e+000",
+         "# (limit high          )  5.000000e+000", "# (bin width           )  1.000000e-001",
          "# (sampling frequency  ) 2.00000 MHz", "# (sampling period     ) 500.000 ns",
          "# (simulation counter  ) 1048576"},
         "#        xvalue              A              B              C");
@@ -101,6 +102,12 @@ TEST(Fennic, WritesTheThreeHistogramsSideBySide) {
         ASSERT_EQ(lines[15 + i], expected) << "bin " << i;
     }
     EXPECT_EQ(lines.back(), "# end");
+}
+
+TEST(Fennic, TheHistogramsAreTheOnesTheSeedGives) {
+    const std::vector<std::string> lines = split_lines(run().file("histo.out"));
+    ASSERT_EQ(lines.size(), 15u + 100u + 1u);
+    for (int i = 0; i < 100; ++i) EXPECT_EQ(lines[15 + i], fennic_histogram_rows[i]) << "bin " << i;
 }
 
 TEST(Fennic, TheInputToneIsTheMarkedPeakThroughTheSevenTermWindow) {

@@ -72,6 +72,29 @@ TEST(Integrator2NI, ExchangingTheSwitchesChangesOnlyAAndB) {
     EXPECT_TRUE(same(a->DXP, b->DXP));
 }
 
+// A(2,4), A(4,4) and their denominator R hold squares of the switch resistances:
+// each square is one factor, rounded once, before it enters a product.
+TEST(Integrator2NI, SquaresEnterTheFormulasAsOneFactor) {
+    for (const bool exchanged : {false, true}) {
+        double v[10];
+        std::memcpy(v, tarsin_values, sizeof v);
+        if (exchanged) std::swap(v[8], v[9]);
+        const DrimModelDescriptor* d = filled(v);
+        const double C_2 = v[2], C_a = v[4], C_o = v[5], Gm = v[6], Gds = v[7], PHIa = v[8], PHIb = v[9];
+        const double Q = (C_2 + C_a) * C_o + C_2 * C_a;
+        const double PHIa2 = PHIa * PHIa, PHIb2 = PHIb * PHIb;
+        const double R = PHIb * Q * PHIa2 + PHIb2 * PHIa * Q;
+        const double a24 = (((Gds + Gm) * C_a * PHIa2 + (C_a - 2 * C_o) * PHIa) * PHIb +
+                            ((Gds + Gm) * C_a * PHIa + C_a) * PHIb2 - C_o * PHIa2) /
+                           R;
+        const double a44 = ((-C_2 * (Gds + Gm) * PHIa2 - (2 * C_o + 3 * C_2) * PHIa) * PHIb +
+                            (-C_2 * (Gds + Gm) * PHIa - C_2) * PHIb2 - (C_o + C_2) * PHIa2) /
+                           R;
+        EXPECT_EQ(at(d->A, 2, 4, 5), a24) << "exchanged " << exchanged;
+        EXPECT_EQ(at(d->A, 4, 4, 5), a44) << "exchanged " << exchanged;
+    }
+}
+
 TEST(Integrator2NI, DescriptorAsGenerated) {
     const DrimModelDescriptor* d = Integrator2_NI();
     EXPECT_STREQ(d->model_name, "Integrator2_NI");

@@ -302,9 +302,9 @@ std::string opening_header(const std::string& bins, const std::string& low, cons
            "# (source file         ) unit.tmp\n"
            "# (random seed         ) 12345\n"
            "# (number of bins      ) " + bins + "\n"
-           "# (limit low           )" + low + "\n"
-           "# (limit high          )" + high + "\n"
-           "# (bin width           )" + width + "\n"
+           "# (limit low           ) " + low + "\n"
+           "# (limit high          ) " + high + "\n"
+           "# (bin width           ) " + width + "\n"
            "# (sampling frequency  ) 2.00000 MHz\n"
            "# (sampling period     ) 500.000 ns\n";
 }
