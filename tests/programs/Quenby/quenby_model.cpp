@@ -23,7 +23,7 @@ struct Parameters {
 
 const Parameters phase_a = {2e-12, 2e-12, 2e-12, 2e-12, 1000, 0.001, CLOSED, OPEN, 1e7};
 const Parameters phase_b = {2e-12, 2e-12, 2e-12, 2e-12, 1000, 0.001, OPEN, CLOSED, 1e7};
-// The capacitances of the declare part's draws.
+// Capacitances a few per cent apart, as the declare part's draws make them.
 const Parameters drawn = {2.0344e-12, 1.9871e-12, 2.0123e-12, 2e-12, 1000, 0.001, CLOSED, OPEN, 1e7};
 // Nothing alike: every parameter its own value, no two switch resistances the same.
 const Parameters uneven = {1.5e-12, 2.5e-12, 3.25e-12, 0.75e-12, 487, -0.0031, 330, 4.7e4, 2.2e6};
@@ -370,6 +370,14 @@ TEST(QuenbyCircuitStepped, OffsetShiftsTheOutputOnceAndDoesNotAccumulate) {
     for (int k = 2; k < 8; ++k) {
         const double shift = with.after_period(k) - without.after_period(k);
         EXPECT_NEAR(shift, first, 1e-5) << k;
+    }
+    // Without VC2 the output is the offset itself, period after period.
+    QuenbyCircuit bare(2e-12, 2e-12, 0.001, 0.0, 0.0);
+    bare.run(80001);
+    for (int k = 1; k < 8; ++k) {
+        EXPECT_GT(bare.after_period(k), 0.0009) << k;
+        EXPECT_LT(bare.after_period(k), 0.0011) << k;
+        EXPECT_NEAR(bare.after_period(k), bare.after_period(1), 2e-5) << k;
     }
     // With no input the output stays put from period to period, but for the drift of the engine's
     // discretised VC2 column (it loses digits to the ten decades of the poles): some 2e-4 V a period at 0.5 V.
