@@ -9,6 +9,8 @@
 #include <string.h>
 #include <unistd.h>
 
+#include "fail_allocation.h"
+
 /* The allocator underneath, which glibc exports beside its public names. */
 extern void* __libc_malloc(size_t size);
 extern void* __libc_calloc(size_t count, size_t size);
@@ -44,6 +46,12 @@ int __libc_start_main(int (*main_routine)(int, char**, char**), int argc, char**
     real_main = main_routine;
     start_main_routine start = (start_main_routine)dlsym(RTLD_NEXT, "__libc_start_main");
     return start(armed_main, argc, argv, init, fini, rtld_fini, stack_end);
+}
+
+void tavo_refuse_allocations_from(long k) {
+    fail_at = k;
+    allocations = 0;
+    armed = k > 0;
 }
 
 /* True when this allocation is to be refused. The mark is written with plain
