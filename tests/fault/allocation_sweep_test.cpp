@@ -237,9 +237,13 @@ TEST(AllocationSweep, EveryProgramEndsCleanlyWhateverAllocationFails) {
     sweep.run();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
-    for (std::size_t p = 0; p < sweep.size(); ++p)
+    for (std::size_t p = 0; p < sweep.size(); ++p) {
         std::printf("%-8s goes through from allocation %ld on (%ld refused runs)\n", sweep.name(p).c_str(),
                     sweep.through_at(p), sweep.through_at(p) - 1);
+        // A run that went through at once means the allocator was never
+        // replaced, and the sweep proved nothing.
+        EXPECT_GT(sweep.through_at(p), 1) << sweep.name(p) << " had no allocation refused";
+    }
     std::printf("sweep wall time %.1f s\n", seconds);
     if (!HasFailure()) fs::remove_all(root);
 }
