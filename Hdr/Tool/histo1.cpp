@@ -3,7 +3,6 @@
 
 #include <cstdint>
 #include <cstring>
-#include <vector>
 
 #include "program.h"
 #include "result_file.h"
@@ -148,13 +147,13 @@ void itool_histoval_close(const char* file_name, std::int32_t instance) {
     const std::int32_t n = h.bins;
     std::FILE* s = h.stream;
 
-    // Totals in 64 bits: the sum of N counts of 32 bits cannot overflow.
-    std::vector<double> factor(static_cast<std::size_t>(calls));
+    // Totals in 64 bits: the sum of N counts of 32 bits cannot overflow. The
+    // factors live in the instances, so that the close allocates nothing.
     for (std::int32_t k = 0; k < calls; ++k) {
         const std::int32_t* c = itool_histoval_instances[k].counters;
         std::int64_t total = 0;
         for (std::int32_t i = 0; i < n; ++i) total += c[i];
-        factor[k] = 2 / (static_cast<double>(total) * h.width);
+        itool_histoval_instances[k].density_factor = 2 / (static_cast<double>(total) * h.width);
     }
 
     result_key(s, "simulation counter");
@@ -165,8 +164,10 @@ void itool_histoval_close(const char* file_name, std::int32_t instance) {
     f1printf(s, "\n");
     for (std::int32_t i = 0; i < n; ++i) {
         f1printf(s, " % 14e", h.width * i + h.min);
-        for (std::int32_t k = 0; k < calls; ++k)
-            f1printf(s, " % 14e", factor[k] * itool_histoval_instances[k].counters[i]);
+        for (std::int32_t k = 0; k < calls; ++k) {
+            const HistogramInstance& t = itool_histoval_instances[k];
+            f1printf(s, " % 14e", t.density_factor * t.counters[i]);
+        }
         f1printf(s, " \n");
     }
     result_end(s);

@@ -11,6 +11,7 @@ struct HistogramInstance {
     std::int32_t* counters;  // N + 1 counts in a DM block of N + 1 elements of 8 bytes; N is the overflow counter
     char* title;             // DM block of 128 characters: the column title
     std::int64_t counter_count;  // N + 1 while the counters are held, else 0
+    double density_factor;       // set by the close: 2 / (total of counters 0 to N - 1 x bin width)
 };
 
 // What a program fixes for its histogram calls (program_histoval_settings in

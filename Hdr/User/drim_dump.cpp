@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <new>
 #include <vector>
 
 #include <Eigen/Eigenvalues>
@@ -33,7 +34,12 @@ void drim_print_parameters(DrimInstance* s) {
 }
 
 void drim_print_determinant(DrimInstance* s) {
-    const double determinant = s->A.rows() == 0 ? 1.0 : Eigen::PartialPivLU<Eigen::MatrixXd>(s->A).determinant();
+    double determinant = 1.0;
+    try {
+        if (s->A.rows() != 0) determinant = Eigen::PartialPivLU<Eigen::MatrixXd>(s->A).determinant();
+    } catch (const std::bad_alloc&) {
+        drim_allocation_error("drim", "determinant", static_cast<long>(s->A.size()));
+    }
     tavo_fprintf(out(), "\n>>> DRIM  %s -> %s -> determinant = %25.17E\n\n", s->model_name, s->instance_name,
                  determinant);
 }
@@ -68,7 +74,11 @@ void drim_print_matrices(DrimInstance* s) {
 }
 
 void drim_print_poles(DrimInstance* s) {
-    compute_poles(s->POLES, s->A);
+    try {
+        compute_poles(s->POLES, s->A);
+    } catch (const std::bad_alloc&) {
+        drim_allocation_error("drim", "POLES", static_cast<long>(s->POLES.size()));
+    }
     drim_print_matrix(s, "POLES", s->POLES);
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "drim_kernel.h"
 #include "Resource/exit.h"
@@ -10,6 +11,12 @@
 
 Eigen::MatrixXd new_zero_matrix(std::int32_t rows, std::int32_t cols) {
     return Eigen::MatrixXd::Zero(rows, cols);
+}
+
+void drim_allocation_error(const char* owner, const char* what, long count) {
+    tavo_fprintf(stderr, "\nTAVO Run Time Error:        (%s)\n", owner);
+    tavo_fprintf(stderr, " Dynamic memory allocation error for <%s[%ld]>\n", what, count);
+    run_exit(1);
 }
 
 namespace {
@@ -148,7 +155,8 @@ void check_descriptor(const DrimModelDescriptor* d) {
 
 char* copy_text(const char* text) {
     const std::size_t length = text ? std::strlen(text) : 0;
-    char* copy = new char[length + 1];
+    char* copy = new (std::nothrow) char[length + 1];
+    if (copy == nullptr) drim_allocation_error("drim", "instance_name", static_cast<long>(length + 1));
     if (length) std::memcpy(copy, text, length);
     copy[length] = '\0';
     return copy;
@@ -164,7 +172,8 @@ DrimInstance* drim_new_instance(DrimModelDescriptor* d, const char* name) {
     }
     check_descriptor(d);
 
-    DrimInstance* s = new DrimInstance();
+    DrimInstance* s = new (std::nothrow) DrimInstance();
+    if (s == nullptr) drim_allocation_error("drim", "DrimInstance", 1);
     s->descriptor = d;
     s->instance_name = copy_text(name);
     s->model_name = d->model_name;
@@ -212,59 +221,71 @@ DrimInstance* drim_new_instance(DrimModelDescriptor* d, const char* name) {
     const std::int32_t n = d->n == 0 ? 1 : d->n;
     const std::int32_t k = d->k == 0 ? 1 : d->k;
     const std::int32_t m = d->m, a = d->a, b = d->b, c2 = 2 * d->c, dd = d->d;
+    // Eigen reports a refused allocation with std::bad_alloc.
+    auto zero = [](Eigen::MatrixXd& matrix, const char* what, std::int32_t rows, std::int32_t cols) {
+        try {
+            matrix = new_zero_matrix(rows, cols);
+        } catch (const std::bad_alloc&) {
+            drim_allocation_error("drim", what, static_cast<long>(rows) * cols);
+        }
+    };
 
-    s->A = new_zero_matrix(n, n);
-    s->invA = new_zero_matrix(n, n);
-    s->B = new_zero_matrix(n, m);
-    s->C = new_zero_matrix(a, n);
-    s->D = new_zero_matrix(a, m);
-    s->E_X = new_zero_matrix(b, n);
-    s->P_X = new_zero_matrix(c2, n);
-    s->P_U = new_zero_matrix(c2, m);
-    s->S_X = new_zero_matrix(dd, n);
-    s->S_U = new_zero_matrix(dd, m);
-    s->ESE = new_zero_matrix(k, 1);
-    s->ESE_ratio = new_zero_matrix(k, 1);
-    s->W_X = new_zero_matrix(k, n);
-    s->W_U = new_zero_matrix(k, m);
-    s->DXP = new_zero_matrix(n, k);
-    s->u_old = new_zero_matrix(m, 1);
-    s->slope = new_zero_matrix(m, 1);
-    s->y_lin = new_zero_matrix(a, 1);
-    s->e_out = new_zero_matrix(b, 1);
-    s->e_val = new_zero_matrix(b, 1);
-    s->p_val = new_zero_matrix(c2, 1);
-    s->s_val = new_zero_matrix(dd, 1);
-    s->x = new_zero_matrix(n, 1);
-    s->x_prev = new_zero_matrix(n, 1);
-    s->x_E = new_zero_matrix(n, 1);
-    s->PHI = new_zero_matrix(n, n);
-    s->drim_B = new_zero_matrix(n, m);
-    s->drim_BE = new_zero_matrix(n, m);
-    s->POLES = new_zero_matrix(n, 2);
+    zero(s->A, "A", n, n);
+    zero(s->invA, "invA", n, n);
+    zero(s->B, "B", n, m);
+    zero(s->C, "C", a, n);
+    zero(s->D, "D", a, m);
+    zero(s->E_X, "E_X", b, n);
+    zero(s->P_X, "P_X", c2, n);
+    zero(s->P_U, "P_U", c2, m);
+    zero(s->S_X, "S_X", dd, n);
+    zero(s->S_U, "S_U", dd, m);
+    zero(s->ESE, "ESE", k, 1);
+    zero(s->ESE_ratio, "ESE_ratio", k, 1);
+    zero(s->W_X, "W_X", k, n);
+    zero(s->W_U, "W_U", k, m);
+    zero(s->DXP, "DXP", n, k);
+    zero(s->u_old, "u_old", m, 1);
+    zero(s->slope, "slope", m, 1);
+    zero(s->y_lin, "y_lin", a, 1);
+    zero(s->e_out, "e_out", b, 1);
+    zero(s->e_val, "e_val", b, 1);
+    zero(s->p_val, "p_val", c2, 1);
+    zero(s->s_val, "s_val", dd, 1);
+    zero(s->x, "x", n, 1);
+    zero(s->x_prev, "x_prev", n, 1);
+    zero(s->x_E, "x_E", n, 1);
+    zero(s->PHI, "PHI", n, n);
+    zero(s->drim_B, "drim_B", n, m);
+    zero(s->drim_BE, "drim_BE", n, m);
+    zero(s->POLES, "POLES", n, 2);
 
     s->e_skip = 1;
-    s->u = new_zero_matrix(m, 1);
+    zero(s->u, "u", m, 1);
     s->pending_flags = -1;
     s->last_passes = 0;
     if (d->unit_input != 0) s->u(m - 1, 0) = 1.0;
 
     s->extra_bound = 0;
-    s->work_n1 = new_zero_matrix(n, 1);
-    s->work_n2 = new_zero_matrix(n, 1);
-    s->work_a1 = new_zero_matrix(a, 1);
-    s->work_a2 = new_zero_matrix(a, 1);
-    s->work_p1 = new_zero_matrix(c2, 1);
-    s->work_p2 = new_zero_matrix(c2, 1);
-    s->work_s1 = new_zero_matrix(dd, 1);
-    s->work_s2 = new_zero_matrix(dd, 1);
-    s->work_k1 = new_zero_matrix(k, 1);
-    s->work_k2 = new_zero_matrix(k, 1);
-    s->work_nn1 = new_zero_matrix(n, n);
-    s->work_nn2 = new_zero_matrix(n, n);
-    s->work_nm = new_zero_matrix(n, m);
-    s->work_k3 = new_zero_matrix(k, 1);
-    s->lu = Eigen::PartialPivLU<Eigen::MatrixXd>(n);
+    zero(s->work_n1, "work_n1", n, 1);
+    zero(s->work_n2, "work_n2", n, 1);
+    zero(s->work_a1, "work_a1", a, 1);
+    zero(s->work_a2, "work_a2", a, 1);
+    zero(s->work_p1, "work_p1", c2, 1);
+    zero(s->work_p2, "work_p2", c2, 1);
+    zero(s->work_s1, "work_s1", dd, 1);
+    zero(s->work_s2, "work_s2", dd, 1);
+    zero(s->work_k1, "work_k1", k, 1);
+    zero(s->work_k2, "work_k2", k, 1);
+    zero(s->work_nn1, "work_nn1", n, n);
+    zero(s->work_nn2, "work_nn2", n, n);
+    zero(s->work_nm, "work_nm", n, m);
+    zero(s->work_k3, "work_k3", k, 1);
+    try {
+        s->lu = Eigen::PartialPivLU<Eigen::MatrixXd>(n);
+    } catch (const std::bad_alloc&) {
+        drim_allocation_error("drim", "lu", static_cast<long>(n) * n);
+    }
     s->kernel = drim_find_kernel(s);
     s->input_part_current = 0;
     return s;

@@ -175,9 +175,15 @@ struct DrimInstance {
 // A rows x cols matrix, every element 0.
 Eigen::MatrixXd new_zero_matrix(std::int32_t rows, std::int32_t cols);
 
+// Ends the run after the heap refused owner the array what of count
+// elements: "(owner)" and " Dynamic memory allocation error for
+// <what[count]>".
+[[noreturn]] void drim_allocation_error(const char* owner, const char* what, long count);
+
 // Checks that the descriptor's sizes, counts, row lists and routines agree
 // (reports an inconsistency and ends the run), then builds the instance with
-// all its matrices zero. Neither is ever freed.
+// all its matrices zero (a refused allocation ends the run under "drim").
+// Neither is ever freed.
 DrimInstance* drim_new_instance(DrimModelDescriptor* descriptor, const char* name);
 
 // The SCHEMATIC shape check of a generated factory: lines of swidth

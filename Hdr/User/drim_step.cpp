@@ -2,6 +2,7 @@
 #include "drim_step.h"
 
 #include <cmath>
+#include <new>
 
 #include <unsupported/Eigen/MatrixFunctions>
 
@@ -210,7 +211,11 @@ void drim_matrix_exp(const MatrixXd& a, double h, MatrixXd& result) {
         const SmallMatrix e = scaled.exp();
         result = e;
     } else {
-        result = (a * h).exp();
+        try {
+            result = (a * h).exp();
+        } catch (const std::bad_alloc&) {
+            drim_allocation_error("drim", "PHI", static_cast<long>(a.size()));
+        }
     }
 }
 

@@ -1,22 +1,13 @@
 // The generated state-space model Integrator2_NI: the non-inverting delayed switched-capacitor integrator.
 #include "Integrator2_NI.h"
 
-#include <cstdlib>
 #include <cstring>
+
+#include "User/drim_model_alloc.h"
 
 namespace {
 
-char* text_copy(const char* text) {
-    char* copy = static_cast<char*>(std::malloc(std::strlen(text) + 1));
-    std::strcpy(copy, text);
-    return copy;
-}
-
-double* zero_doubles(std::int32_t count) { return static_cast<double*>(std::calloc(count, sizeof(double))); }
-
-DrimArray zero_array(std::int32_t count) { return DrimArray{count, zero_doubles(count)}; }
-
-char** name_table(std::int32_t count) { return static_cast<char**>(std::calloc(count, sizeof(char*))); }
+const char* const MODEL = "Integrator2_NI";
 
 const char* const input_names[] = {"Offs", "Vin1", "Vin2"};
 const char* const output_names[] = {"V(Out)", "V(A)", "V(B)"};
@@ -25,23 +16,24 @@ const char* const parameter_names[] = {"C_11", "C_12", "C_2", "C_3", "C_a", "C_o
 }  // namespace
 
 DrimModelDescriptor* Integrator2_NI() {
-    DrimModelDescriptor* d = static_cast<DrimModelDescriptor*>(std::calloc(1, sizeof(DrimModelDescriptor)));
-    d->model_name = text_copy("Integrator2_NI");
-    d->model_file = text_copy("Integrator2_NI");
-    d->page = text_copy("Page 1");
-    d->stamp = text_copy("Wed May  8 17:51:30 2019 generated with release 3.16");
-    d->schematic = text_copy("Non Inverting Delayed SWC Integrator      a linear description for DRIM simulation  ");
+    DrimModelDescriptor* d = drim_model_descriptor(MODEL);
+    d->model_name = drim_model_text_copy(MODEL, "model_name", "Integrator2_NI");
+    d->model_file = drim_model_text_copy(MODEL, "model_file", "Integrator2_NI");
+    d->page = drim_model_text_copy(MODEL, "page", "Page 1");
+    d->stamp = drim_model_text_copy(MODEL, "stamp", "Wed May  8 17:51:30 2019 generated with release 3.16");
+    d->schematic = drim_model_text_copy(
+        MODEL, "schematic", "Non Inverting Delayed SWC Integrator      a linear description for DRIM simulation  ");
     d->swidth = 42;
-    d->banner = text_copy("DRIM model generator: linear MIMO state-space description");
-    d->code = text_copy("fasl");
+    d->banner = drim_model_text_copy(MODEL, "banner", "DRIM model generator: linear MIMO state-space description");
+    d->code = drim_model_text_copy(MODEL, "code", "fasl");
     d->rub_mode = 0;
     d->debug_count = 0;
     d->unit_input = 0;
     d->max_iterations = 0;
-    d->input_names = name_table(3);
-    d->output_names = name_table(3);
-    d->parameter_names = name_table(10);
-    d->extra_names = name_table(1);
+    d->input_names = drim_model_name_table(MODEL, "input_names", 3);
+    d->output_names = drim_model_name_table(MODEL, "output_names", 3);
+    d->parameter_names = drim_model_name_table(MODEL, "parameter_names", 10);
+    d->extra_names = drim_model_name_table(MODEL, "extra_names", 1);
     d->input_count = 3;
     d->output_count = 3;
     d->parameter_count = 10;
@@ -57,26 +49,26 @@ DrimModelDescriptor* Integrator2_NI() {
     d->d = 0;
     d->energy_output = 0;
     d->capacitance_count = 6;
-    d->raw_values = zero_doubles(10);
-    d->raw_copy = zero_doubles(10);
-    d->values = zero_doubles(10);
-    d->built_values = zero_doubles(10);
+    d->raw_values = drim_model_zero_doubles(MODEL, "raw_values", 10);
+    d->raw_copy = drim_model_zero_doubles(MODEL, "raw_copy", 10);
+    d->values = drim_model_zero_doubles(MODEL, "values", 10);
+    d->built_values = drim_model_zero_doubles(MODEL, "built_values", 10);
     d->fill_matrices = Integrator2_NI_matrices;
-    d->output_values = zero_doubles(3);
+    d->output_values = drim_model_zero_doubles(MODEL, "output_values", 3);
     d->eval_parameters = Integrator2_NI_hook;
-    d->A = zero_array(25);
-    d->B = zero_array(15);
-    d->C = zero_array(15);
-    d->D = zero_array(9);
-    d->AUX_X = zero_array(30);
-    d->AUX_U = zero_array(18);
-    d->scale_coefficients = zero_array(6);
-    d->ESE = zero_array(6);
-    d->DXP = zero_array(30);
-    d->e_rows = DrimRowEntryList{0, static_cast<DrimRowEntry*>(std::calloc(1, sizeof(DrimRowEntry)))};
-    d->product_rows = DrimRowList{0, static_cast<std::int32_t*>(std::calloc(1, sizeof(std::int32_t)))};
-    d->scaled_rows = DrimRowEntryList{0, static_cast<DrimRowEntry*>(std::calloc(1, sizeof(DrimRowEntry)))};
-    d->energy_rows = DrimRowList{6, static_cast<std::int32_t*>(std::calloc(6, sizeof(std::int32_t)))};
+    d->A = drim_model_zero_array(MODEL, "A", 25);
+    d->B = drim_model_zero_array(MODEL, "B", 15);
+    d->C = drim_model_zero_array(MODEL, "C", 15);
+    d->D = drim_model_zero_array(MODEL, "D", 9);
+    d->AUX_X = drim_model_zero_array(MODEL, "AUX_X", 30);
+    d->AUX_U = drim_model_zero_array(MODEL, "AUX_U", 18);
+    d->scale_coefficients = drim_model_zero_array(MODEL, "scale_coefficients", 6);
+    d->ESE = drim_model_zero_array(MODEL, "ESE", 6);
+    d->DXP = drim_model_zero_array(MODEL, "DXP", 30);
+    d->e_rows = drim_model_row_entries(MODEL, "e_rows", 0);
+    d->product_rows = drim_model_row_list(MODEL, "product_rows", 0);
+    d->scaled_rows = drim_model_row_entries(MODEL, "scaled_rows", 0);
+    d->energy_rows = drim_model_row_list(MODEL, "energy_rows", 6);
     d->reserved = 0;
     Integrator2_NI_set_names(d);
     drim_check_schematic(d);
@@ -84,9 +76,10 @@ DrimModelDescriptor* Integrator2_NI() {
 }
 
 void Integrator2_NI_set_names(DrimModelDescriptor* d) {
-    for (int i = 0; i < 3; ++i) d->input_names[i] = text_copy(input_names[i]);
-    for (int i = 0; i < 3; ++i) d->output_names[i] = text_copy(output_names[i]);
-    for (int i = 0; i < 10; ++i) d->parameter_names[i] = text_copy(parameter_names[i]);
+    for (int i = 0; i < 3; ++i) d->input_names[i] = drim_model_text_copy(MODEL, "input_names", input_names[i]);
+    for (int i = 0; i < 3; ++i) d->output_names[i] = drim_model_text_copy(MODEL, "output_names", output_names[i]);
+    for (int i = 0; i < 10; ++i)
+        d->parameter_names[i] = drim_model_text_copy(MODEL, "parameter_names", parameter_names[i]);
     d->e_rows.entries[0] = DrimRowEntry{0, 0};
     d->product_rows.rows[0] = 0;
     d->scaled_rows.entries[0] = DrimRowEntry{0, 0};

@@ -1,0 +1,251 @@
+// Every program under an exhausted heap: with the k-th allocation and all later ones refused, for k = 1, 2, ...
+// until a run goes through, each run ends with status 0 or with status 1 after an error block.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The programs of the sweep. An optional one is swept when its binary has
+// been built and skipped otherwise.
+struct SweptProgram {
+    const char* name;
+    bool optional;
+};
+const SweptProgram swept_programs[] = {
+    {"Tarsin", false}, {"Morvel", false}, {"Belrun", false}, {"Quenby", true},
+    {"Lodric", false}, {"tool", false},   {"Fennic", false}, {"update", false},
+};
+
+constexpr int run_timeout_seconds = 120;
+constexpr int failures_shown_per_program = 5;
+
+// The phase texts that may follow " ****  ERROR detected ".
+const char* const phase_texts[] = {
+    "before the initialization of the simulation.\n\n",
+    "during the 1st part of the initialization of the simulation.\n\n",
+    "during the 2nd part of the initialization of the simulation.\n\n",
+    "at loop #",
+    "during the execution of the TAVO exit code.\n\n",
+};
+
+std::string read_text(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Empty when stderr holds an error block followed by the phase line, else
+// what is missing.
+std::string error_block_fault(const std::string& err) {
+    const std::string::size_type block = err.find("\nTAVO Run Time Error:");
+    if (block == std::string::npos) return "no \"TAVO Run Time Error:\" block";
+    const std::string phase_line = "\n\n ****  ERROR detected ";
+    const std::string::size_type phase = err.find(phase_line, block);
+    if (phase == std::string::npos) return "no \" ****  ERROR detected \" line after the error block";
+    const std::string rest = err.substr(phase + phase_line.size());
+    for (const char* text : phase_texts)
+        if (rest.compare(0, std::string(text).size(), text) == 0) return "";
+    return "no phase text after \" ****  ERROR detected \"";
+}
+
+struct Run {
+    std::size_t program;
+    long k;
+    fs::path dir;
+    std::chrono::steady_clock::time_point start;
+};
+
+struct ProgramState {
+    fs::path executable;
+    std::vector<fs::path> data_files;  // *.in of the program's source folder
+    long next_k = 1;
+    long through_at = 0;  // lowest k whose run refused nothing, 0 while unknown
+    int in_flight = 0;
+    int failures = 0;
+};
+
+class AllocationSweep {
+public:
+    explicit AllocationSweep(const fs::path& root) : root_(root) {
+        const unsigned cores = std::thread::hardware_concurrency();
+        jobs_ = static_cast<int>(std::clamp(cores, 1u, 8u));
+    }
+
+    void add(const std::string& name) {
+        ProgramState state;
+        state.executable = fs::path(PROGRAM_DIR) / name;
+        const fs::path sources = fs::path(PROGRAM_SOURCE_DIR) / name;
+        if (fs::is_directory(sources))
+            for (const fs::directory_entry& e : fs::directory_iterator(sources))
+                if (e.is_regular_file() && e.path().extension() == ".in") state.data_files.push_back(e.path());
+        names_.push_back(name);
+        programs_.push_back(state);
+    }
+
+    // Runs the k of every program in increasing order, up to jobs_ runs at
+    // once, until each program has a run that refused nothing.
+    void run() {
+        while (true) {
+            while (static_cast<int>(running_.size()) < jobs_) {
+                const std::size_t p = next_program();
+                if (p == programs_.size()) break;
+                start(p);
+            }
+            if (running_.empty()) break;
+            reap();
+        }
+    }
+
+    std::size_t size() const { return programs_.size(); }
+    const std::string& name(std::size_t p) const { return names_[p]; }
+    long through_at(std::size_t p) const { return programs_[p].through_at; }
+
+private:
+    // The unfinished program with the fewest runs under way, or size().
+    std::size_t next_program() const {
+        std::size_t best = programs_.size();
+        for (std::size_t p = 0; p < programs_.size(); ++p) {
+            const ProgramState& s = programs_[p];
+            if (s.through_at != 0) continue;
+            if (best == programs_.size() || s.in_flight < programs_[best].in_flight) best = p;
+        }
+        return best;
+    }
+
+    void start(std::size_t p) {
+        ProgramState& s = programs_[p];
+        Run r{p, s.next_k++, root_ / names_[p] / ("k" + std::to_string(s.next_k - 1)), {}};
+        fs::create_directories(r.dir);
+        for (const fs::path& data : s.data_files) fs::copy_file(data, r.dir / data.filename());
+        const std::string k = std::to_string(r.k);
+        const std::string mark = (r.dir / "refused").string();
+        const std::string out = (r.dir / "stdout.txt").string();
+        const std::string err = (r.dir / "stderr.txt").string();
+        const std::string dir = r.dir.string();
+        const std::string executable = s.executable.string();
+        r.start = std::chrono::steady_clock::now();
+        const pid_t pid = fork();
+        if (pid == 0) {
+            const int in_fd = open("/dev/null", O_RDONLY);
+            const int out_fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const int err_fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (in_fd < 0 || out_fd < 0 || err_fd < 0 || chdir(dir.c_str()) != 0) _exit(127);
+            dup2(in_fd, 0);
+            dup2(out_fd, 1);
+            dup2(err_fd, 2);
+            setenv("TAVO_FAIL_ALLOCATION", k.c_str(), 1);
+            setenv("TAVO_FAIL_ALLOCATION_MARK", mark.c_str(), 1);
+            setenv("LD_PRELOAD", FAIL_ALLOCATION_LIBRARY, 1);
+            execl(executable.c_str(), executable.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        ASSERT_GT(pid, 0) << "fork failed";
+        ++s.in_flight;
+        running_[pid] = r;
+    }
+
+    // Waits for one run to end (killing one that overran its time) and
+    // checks it.
+    void reap() {
+        while (true) {
+            int status = 0;
+            const pid_t pid = waitpid(-1, &status, WNOHANG);
+            if (pid > 0) {
+                auto found = running_.find(pid);
+                if (found == running_.end()) continue;
+                const Run r = found->second;
+                running_.erase(found);
+                --programs_[r.program].in_flight;
+                check(r, status);
+                return;
+            }
+            const auto now = std::chrono::steady_clock::now();
+            for (auto& [child, r] : running_)
+                if (now - r.start > std::chrono::seconds(run_timeout_seconds)) kill(child, SIGKILL);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+
+    void check(const Run& r, int status) {
+        ProgramState& s = programs_[r.program];
+        const bool refused = fs::exists(r.dir / "refused");
+        const std::string err = read_text(r.dir / "stderr.txt");
+        std::string fault;
+        if (WIFSIGNALED(status)) {
+            fault = "ended by signal " + std::to_string(WTERMSIG(status));
+        } else if (!WIFEXITED(status)) {
+            fault = "did not exit";
+        } else if (WEXITSTATUS(status) == 1 && refused) {
+            fault = error_block_fault(err);
+        } else if (WEXITSTATUS(status) != 0) {
+            fault = "ended with status " + std::to_string(WEXITSTATUS(status));
+        }
+        if (!refused && (s.through_at == 0 || r.k < s.through_at)) s.through_at = r.k;
+        if (fault.empty()) {
+            fs::remove_all(r.dir);
+            return;
+        }
+        if (++s.failures <= failures_shown_per_program) {
+            const std::string tail = err.size() > 600 ? err.substr(err.size() - 600) : err;
+            ADD_FAILURE() << names_[r.program] << " with allocation " << r.k << " and all later ones refused "
+                          << (refused ? "" : "(none refused) ") << fault << "; run folder " << r.dir
+                          << "\n--- end of stderr ---\n"
+                          << tail;
+        }
+    }
+
+    fs::path root_;
+    int jobs_;
+    std::vector<std::string> names_;
+    std::vector<ProgramState> programs_;
+    std::map<pid_t, Run> running_;
+};
+
+TEST(AllocationSweep, EveryProgramEndsCleanlyWhateverAllocationFails) {
+    char name[] = "/tmp/tavo_sweep_XXXXXX";
+    ASSERT_NE(mkdtemp(name), nullptr);
+    const fs::path root = name;
+    AllocationSweep sweep(root);
+    for (const SweptProgram& p : swept_programs) {
+        const bool built = fs::exists(fs::path(PROGRAM_DIR) / p.name);
+        if (!built && p.optional) continue;
+        ASSERT_TRUE(built) << p.name << " is not built in " << PROGRAM_DIR;
+        sweep.add(p.name);
+    }
+
+    const auto start = std::chrono::steady_clock::now();
+    sweep.run();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+    for (std::size_t p = 0; p < sweep.size(); ++p) {
+        std::printf("%-8s goes through from allocation %ld on (%ld refused runs)\n", sweep.name(p).c_str(),
+                    sweep.through_at(p), sweep.through_at(p) - 1);
+        // A run that went through at once means the allocator was never
+        // replaced, and the sweep proved nothing.
+        EXPECT_GT(sweep.through_at(p), 1) << sweep.name(p) << " had no allocation refused";
+    }
+    std::printf("sweep wall time %.1f s\n", seconds);
+    if (!HasFailure()) fs::remove_all(root);
+}
+
+}  // namespace
