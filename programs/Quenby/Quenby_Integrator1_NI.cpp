@@ -2,22 +2,12 @@
 #include "Quenby_Integrator1_NI.h"
 
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
+
+#include "User/drim_model_alloc.h"
 
 namespace {
 
-char* text_copy(const char* text) {
-    char* copy = static_cast<char*>(std::malloc(std::strlen(text) + 1));
-    std::strcpy(copy, text);
-    return copy;
-}
-
-double* zero_doubles(std::int32_t count) { return static_cast<double*>(std::calloc(count, sizeof(double))); }
-
-DrimArray zero_array(std::int32_t count) { return DrimArray{count, zero_doubles(count)}; }
-
-char** name_table(std::int32_t count) { return static_cast<char**>(std::calloc(count, sizeof(char*))); }
+const char* const MODEL = "Quenby_Integrator1_NI";
 
 const char* const input_names[] = {"IN", "VC2"};
 const char* const output_names[] = {"V(OUT)", "V(A)", "V(B)"};
@@ -26,17 +16,17 @@ const char* const parameter_names[] = {"C0", "C1", "C2", "Cload", "EA", "Offs", 
 }  // namespace
 
 DrimModelDescriptor* Quenby_Integrator1_NI() {
-    DrimModelDescriptor* d = static_cast<DrimModelDescriptor*>(std::calloc(1, sizeof(DrimModelDescriptor)));
-    d->model_name = text_copy("Quenby_Integrator1_NI");
-    d->model_file = text_copy("Quenby_Integrator1_NI");
-    d->page = text_copy("Page 1");
-    d->stamp = text_copy("Tue Jun  4 09:42:21 2019 generated with release 3.25");
-    d->schematic = text_copy(
+    DrimModelDescriptor* d = drim_model_descriptor(MODEL);
+    d->model_name = drim_model_text_copy(MODEL, "model_name", "Quenby_Integrator1_NI");
+    d->model_file = drim_model_text_copy(MODEL, "model_file", "Quenby_Integrator1_NI");
+    d->page = drim_model_text_copy(MODEL, "page", "Page 1");
+    d->stamp = drim_model_text_copy(MODEL, "stamp", "Tue Jun  4 09:42:21 2019 generated with release 3.25");
+    d->schematic = drim_model_text_copy(MODEL, "schematic",
         "Offset-compensated Low-slew Non Inverting Integrator  "
         "Quenby 1983                                           ");
     d->swidth = 54;
-    d->banner = text_copy("DRIM model generator V3.25 by TAVO team");
-    d->code = text_copy("fasl");
+    d->banner = drim_model_text_copy(MODEL, "banner", "DRIM model generator V3.25 by TAVO team");
+    d->code = drim_model_text_copy(MODEL, "code", "fasl");
     d->rub_mode = 0;
     d->debug_count = 0;
     d->unit_input = 1;
@@ -45,10 +35,10 @@ DrimModelDescriptor* Quenby_Integrator1_NI() {
     d->output_count = 3;
     d->parameter_count = 9;
     d->extra_count = 0;
-    d->input_names = name_table(2);
-    d->output_names = name_table(3);
-    d->parameter_names = name_table(9);
-    d->extra_names = name_table(1);
+    d->input_names = drim_model_name_table(MODEL, "input_names", 2);
+    d->output_names = drim_model_name_table(MODEL, "output_names", 3);
+    d->parameter_names = drim_model_name_table(MODEL, "parameter_names", 9);
+    d->extra_names = drim_model_name_table(MODEL, "extra_names", 1);
     d->m = 3;
     d->n = 4;
     d->aux_rows = 4;
@@ -60,26 +50,26 @@ DrimModelDescriptor* Quenby_Integrator1_NI() {
     d->d = 0;
     d->energy_output = 0;
     d->capacitance_count = 4;
-    d->raw_values = zero_doubles(9);
-    d->raw_copy = zero_doubles(9);
-    d->values = zero_doubles(9);
-    d->built_values = zero_doubles(9);
+    d->raw_values = drim_model_zero_doubles(MODEL, "raw_values", 9);
+    d->raw_copy = drim_model_zero_doubles(MODEL, "raw_copy", 9);
+    d->values = drim_model_zero_doubles(MODEL, "values", 9);
+    d->built_values = drim_model_zero_doubles(MODEL, "built_values", 9);
     d->fill_matrices = Quenby_Integrator1_NI_matrices;
-    d->output_values = zero_doubles(3);
+    d->output_values = drim_model_zero_doubles(MODEL, "output_values", 3);
     d->eval_parameters = Quenby_Integrator1_NI_hook;
-    d->A = zero_array(16);
-    d->B = zero_array(12);
-    d->C = zero_array(12);
-    d->D = zero_array(9);
-    d->AUX_X = zero_array(16);
-    d->AUX_U = zero_array(12);
-    d->scale_coefficients = zero_array(4);
-    d->ESE = zero_array(4);
-    d->DXP = zero_array(16);
-    d->e_rows = DrimRowEntryList{0, static_cast<DrimRowEntry*>(std::calloc(1, sizeof(DrimRowEntry)))};
-    d->product_rows = DrimRowList{0, static_cast<std::int32_t*>(std::calloc(1, sizeof(std::int32_t)))};
-    d->scaled_rows = DrimRowEntryList{0, static_cast<DrimRowEntry*>(std::calloc(1, sizeof(DrimRowEntry)))};
-    d->energy_rows = DrimRowList{4, static_cast<std::int32_t*>(std::calloc(4, sizeof(std::int32_t)))};
+    d->A = drim_model_zero_array(MODEL, "A", 16);
+    d->B = drim_model_zero_array(MODEL, "B", 12);
+    d->C = drim_model_zero_array(MODEL, "C", 12);
+    d->D = drim_model_zero_array(MODEL, "D", 9);
+    d->AUX_X = drim_model_zero_array(MODEL, "AUX_X", 16);
+    d->AUX_U = drim_model_zero_array(MODEL, "AUX_U", 12);
+    d->scale_coefficients = drim_model_zero_array(MODEL, "scale_coefficients", 4);
+    d->ESE = drim_model_zero_array(MODEL, "ESE", 4);
+    d->DXP = drim_model_zero_array(MODEL, "DXP", 16);
+    d->e_rows = drim_model_row_entries(MODEL, "e_rows", 0);
+    d->product_rows = drim_model_row_list(MODEL, "product_rows", 0);
+    d->scaled_rows = drim_model_row_entries(MODEL, "scaled_rows", 0);
+    d->energy_rows = drim_model_row_list(MODEL, "energy_rows", 4);
     d->reserved = 0;
     Quenby_Integrator1_NI_set_names(d);
     drim_check_schematic(d);
@@ -87,10 +77,12 @@ DrimModelDescriptor* Quenby_Integrator1_NI() {
 }
 
 void Quenby_Integrator1_NI_set_names(DrimModelDescriptor* d) {
-    if (d->input_count > 0) d->input_names[0] = text_copy(input_names[0]);
-    if (d->input_count > 1) d->input_names[1] = text_copy(input_names[1]);
-    for (int i = 0; i < d->output_count; ++i) d->output_names[i] = text_copy(output_names[i]);
-    for (int i = 0; i < d->parameter_count; ++i) d->parameter_names[i] = text_copy(parameter_names[i]);
+    if (d->input_count > 0) d->input_names[0] = drim_model_text_copy(MODEL, "input_names", input_names[0]);
+    if (d->input_count > 1) d->input_names[1] = drim_model_text_copy(MODEL, "input_names", input_names[1]);
+    for (int i = 0; i < d->output_count; ++i)
+        d->output_names[i] = drim_model_text_copy(MODEL, "output_names", output_names[i]);
+    for (int i = 0; i < d->parameter_count; ++i)
+        d->parameter_names[i] = drim_model_text_copy(MODEL, "parameter_names", parameter_names[i]);
     for (int i = 0; i < d->e_rows.count; ++i) d->e_rows.entries[i] = DrimRowEntry{0, 0};
     for (int i = 0; i < d->product_rows.count; ++i) d->product_rows.rows[i] = 0;
     for (int i = 0; i < d->scaled_rows.count; ++i) d->scaled_rows.entries[i] = DrimRowEntry{0, 0};
