@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <map>
 #include <regex>
 #include <string>
@@ -356,6 +357,74 @@ TEST(Quenby, TheShippedInputChangesOnlyInTheMiddleOfAPhaseB) {
             ASSERT_TRUE(v == level(period) || v == level(period + 1)) << "pass " << k << ": " << v;
         }
     }
+}
+
+TEST(Quenby, TheLinesAtThePhaseChangesAreTheOnesTheModelGives) {
+    // Pass 0 steps with both switches open; pass 5001 is the first with PHIb
+    // closed; pass 47505 is halfway down the first ramp of IN.
+    const std::vector<std::string> lines = out();
+    ASSERT_EQ(lines.size(), static_cast<size_t>(header_lines + data_lines + 3));
+    const std::map<int, std::string> pinned = {
+        {0, "0.000000000000000e+000   2.000000000000e-001  0.000000000000e+000  1.356206215197e-003 "
+            "-3.472875875696e-001           1           0"},
+        {4999, "4.999000000000000e-007   2.000000000000e-001 -4.488625254084e-005  1.197124079601e-003 "
+               "-1.951876192810e-001           1           0"},
+        {5000, "5.000000000000000e-007   2.000000000000e-001 -4.489600967727e-005  1.197124094727e-003 "
+               "-1.951876343662e-001           0           1"},
+        {5001, "5.001000000000000e-007   2.000000000000e-001 -4.490576681397e-005  4.132115363222e-002 "
+               "-2.184773446659e-001           0           1"},
+        {10000, "1.000000000000000e-006   2.000000000000e-001 -3.014846883477e-001  1.573328544430e-003 "
+                "-3.014859728454e-001           1           0"},
+        {47505, "4.750500000000000e-006   9.999999999992e-002  4.535210446405e-001 -1.214895327252e-002 "
+                " 4.535716669707e-001           0           1"},
+        {55001, "5.500100000000000e-006   0.000000000000e+000  4.766174874236e-001  3.149926361536e-004 "
+                " 4.772267834727e-001           0           1"},
+        {80001, "8.000100000000000e-006  -2.000000000000e-001  8.846310678756e-002 -1.960930429408e-001 "
+                "-1.056583472916e-001           1           0"},
+    };
+    for (const auto& p : pinned) EXPECT_EQ(lines[header_lines + p.first], p.second) << "pass " << p.first;
+}
+
+// V(OUT) of every pass.
+std::vector<double> v_out() {
+    const std::vector<std::string> lines = out();
+    std::vector<double> v;
+    for (int k = 0; k < data_lines && header_lines + k < static_cast<int>(lines.size()); ++k)
+        v.push_back(std::strtod(fields(lines[header_lines + k]).o.c_str(), nullptr));
+    return v;
+}
+
+double sampled_in(int period) { return period < 5 ? 0.2 : period < 6 ? 0.0 : -0.2; }
+
+TEST(Quenby, VOutStepsByTheChargeOfC1OncePerPeriodAndHoldsBetween) {
+    const std::vector<double> v = v_out();
+    ASSERT_EQ(v.size(), static_cast<size_t>(data_lines));
+    const Draws d = draws();
+    // The charge C1 * IN sampled in phase a moves onto C2 in phase b, short
+    // of complete by about 1 % (the loop settles for 500 ns only).
+    const double gain = 0.99 * d.C1 / d.C2;
+    // V(OUT) at the end of phase a of period p, when SOb has been open for 5000 passes.
+    const auto held = [&](int period) { return v[std::min(period * 10000 + 4999, data_lines - 1)]; };
+    // Period 0 also moves the 0.5 V of VC2, in series with C2, onto the output.
+    EXPECT_NEAR(held(1) - held(0), gain * sampled_in(0) - 0.99 * 0.5, 5e-3);
+    for (int p = 1; p < 8; ++p)
+        EXPECT_NEAR(held(p + 1) - held(p), gain * sampled_in(p), 1.5e-3) << "period " << p;
+    // While SOb is open the output holds (the engine's few 1e-5 V of drift aside).
+    for (int p = 0; p <= 8; ++p)
+        for (int k = p * 10000 + 1; k <= std::min(p * 10000 + 4999, data_lines - 1); ++k)
+            ASSERT_NEAR(v[k], v[p * 10000 + 1], 2e-4) << "pass " << k;
+}
+
+TEST(Quenby, TheOffsetDoesNotAccumulate) {
+    const std::vector<double> v = v_out();
+    ASSERT_EQ(v.size(), static_cast<size_t>(data_lines));
+    const Draws d = draws();
+    // Seven periods after the first: four of +0.2 V, one of 0 V, two of -0.2 V.
+    // An offset of 1 mV that each period added would leave 7 mV here.
+    const double moved = v[data_lines - 1] - v[14999];
+    EXPECT_NEAR(moved, 0.99 * d.C1 / d.C2 * (4 * 0.2 - 2 * 0.2), 2e-3);
+    // The period that samples 0 V moves the output by about the offset, not more.
+    EXPECT_NEAR(v[64999] - v[54999], 0.0, 1.5e-3);
 }
 
 TEST(Quenby, TwoRunsGiveTheSameBytes) {
