@@ -41,4 +41,7 @@ std::string stream_text(std::FILE* stream);
 // The whole content of a file ("" when it cannot be read).
 std::string read_file(const std::string& path);
 
+// Writes text as the whole content of a file; false when that failed.
+bool write_file(const std::string& path, const std::string& text);
+
 #endif

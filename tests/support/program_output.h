@@ -51,6 +51,10 @@ struct ProgramRun {
     const std::string& file(const std::string& name) const { return files.at(name); }
 };
 ProgramRun run_in_new_dir(const std::string& executable, const std::vector<std::string>& file_names);
+// The same with input files (name and content) written into the folder
+// first, and standard output sent to stdout_path when one is given.
+ProgramRun run_in_new_dir(const std::string& executable, const std::vector<std::string>& file_names,
+                          const std::map<std::string, std::string>& inputs, const std::string& stdout_path = "");
 
 // The stopwatch line is the one text the clock sets.
 std::vector<std::string> mask_stopwatch(std::vector<std::string> lines);
