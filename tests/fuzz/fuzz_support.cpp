@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
+#include <vector>
 
 #include "Resource/dm.h"
 #include "Resource/exit.h"
@@ -76,6 +77,9 @@ void release_dm() {
     if (dm_bytes_live() != 0) fuzz_fail("DM bytes outstanding after every block was released");
 }
 
+// Nothing here resets the end-handler table: the DM manager and the
+// end-of-input warning register their handlers at their first use, once per
+// process, and the state cleared after each input keeps them silent at exit.
 void release_streams() {
     if (setjmp(fuzz_exit_point) != 0) fuzz_fail("closing a stream left open failed");
     for (int i = 0; i < io_registry_count(); ++i) {
@@ -136,15 +140,32 @@ std::string fuzz_captured_errors() {
     return std::string(captured, captured_size);
 }
 
+namespace {
+
+std::string temp_dir;
+std::vector<std::string> temp_files;
+
+void remove_temp_dir() {
+    for (const std::string& f : temp_files) std::remove(f.c_str());
+    rmdir(temp_dir.c_str());
+}
+
+}  // namespace
+
 std::string fuzz_path(const char* name) {
-    static std::string dir;
-    if (dir.empty()) {
+    if (temp_dir.empty()) {
         const char* tmp = std::getenv("TMPDIR");
         std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/tavo-fuzz-XXXXXX";
         if (!mkdtemp(pattern.data())) fuzz_fail("no temporary directory");
-        dir = pattern;
+        temp_dir = pattern;
+        // The library's end handlers run at the fuzzer's exit and end the process.
+        if (tavo_atexit(remove_temp_dir) != 0) fuzz_fail("no end handler for the temporary directory");
     }
-    return dir + "/" + name;
+    const std::string path = temp_dir + "/" + name;
+    bool known = false;
+    for (const std::string& f : temp_files) known = known || f == path;
+    if (!known) temp_files.push_back(path);
+    return path;
 }
 
 void fuzz_write_file(const std::string& path, const char* data, std::size_t size) {
