@@ -27,7 +27,7 @@ bool in_input = false;
 
 const char error_label[] = "\nTAVO Run Time Error:        (";
 
-// An error ends in a block of the Parts' layout: the label, a name field
+// An error ends in a block of the system's layout: the label, a name field
 // closed by ')', and detail lines each ended by a line end.
 bool error_block_printed() {
     const std::string text = fuzz_captured_errors();
