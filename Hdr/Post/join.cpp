@@ -58,6 +58,39 @@ bool compare_columns(const char* line, const char* reference, int* missing) {
 
 void write_text(std::FILE* s, const char* text) { f1printf(s, "%s", text); }
 
+// Writes count bytes as they were read, NUL bytes included; a failed write
+// ends the run as a failed f1printf does.
+void write_bytes(std::FILE* s, const char* bytes, std::size_t count) {
+    if (count == 0) return;
+    if (std::fwrite(bytes, 1, count, s) != count) {
+        std::fputs("\nTAVO Run Time Error:        (f1print)\n", stderr);
+        std::fputs(" writing in I/O was not successful\n", stderr);
+        run_exit(1);
+    }
+}
+
+// Reads one piece of a line: bytes up to and including the newline, at most
+// size - 1 of them, terminated. Gives the count read, NUL bytes included; 0
+// at the end of the file.
+std::size_t read_piece(std::FILE* s, char* piece, std::size_t size) {
+    std::size_t count = 0;
+    while (count + 1 < size) {
+        const int c = std::getc(s);
+        if (c == EOF) break;
+        piece[count++] = static_cast<char>(c);
+        if (c == '\n') break;
+    }
+    piece[count] = '\0';
+    return count;
+}
+
+// The first byte of a piece that is not a blank, tab or newline; count if none.
+std::size_t first_significant(const char* piece, std::size_t count) {
+    std::size_t i = 0;
+    while (i < count && (piece[i] == ' ' || piece[i] == '\t' || piece[i] == '\n')) ++i;
+    return i;
+}
+
 // What the first piece of a line made of it: its later pieces follow it.
 enum LineFate { LINE_DROPPED, LINE_COPIED, LINE_TOOL, LINE_DATA };
 
@@ -85,8 +118,10 @@ void copy_source(JoinDestination& d, int i, const char* destination, std::int32_
     int data_lines = 0;
     bool continued = false;  // this piece continues a line longer than one read
     LineFate fate = LINE_DROPPED;
-    while (std::fgets(line, sizeof line, source) != nullptr) {
-        std::size_t length = std::strlen(line);
+    // A line is copied by the count read, so a NUL byte in it is copied like
+    // any other byte; the column titles are compared as text, up to a NUL.
+    std::size_t length;
+    while ((length = read_piece(source, line, sizeof line)) > 0) {
         const bool has_newline = length > 0 && line[length - 1] == '\n';
         bool last_piece = has_newline;
         if (!has_newline) {
@@ -99,8 +134,8 @@ void copy_source(JoinDestination& d, int i, const char* destination, std::int32_
         if (has_newline) line[--length] = '\0';  // the newline goes out with the line's end
 
         if (!continued) {
-            const char* first = line + std::strspn(line, " \t\n");
-            if (*first == '#') {
+            const std::size_t first = first_significant(line, length);
+            if (first < length && line[first] == '#') {
                 const int k = comments++;
                 if (k == 0) {
                     f1printf(d.stream, "# %s\n", netlist_title);
@@ -120,7 +155,7 @@ void copy_source(JoinDestination& d, int i, const char* destination, std::int32_
                 } else {
                     fate = LINE_DROPPED;
                 }
-            } else if (*first == '\0') {
+            } else if (first == length) {
                 fate = LINE_COPIED;
             } else {
                 fate = LINE_DATA;
@@ -128,7 +163,7 @@ void copy_source(JoinDestination& d, int i, const char* destination, std::int32_
             }
         }
 
-        if (fate != LINE_DROPPED) write_text(d.stream, line);
+        if (fate != LINE_DROPPED) write_bytes(d.stream, line, length);
         if (last_piece) {
             if (fate == LINE_TOOL) {
                 f1printf(d.stream, " - (JOINED File %d/%d, \"%s\")\n", i + 1, d.source_count, name);

@@ -68,7 +68,7 @@ std::string joined_header(int i, int n, const std::string& name, const std::stri
 void write_source(const std::string& path, const std::string& text) {
     std::FILE* s = nullptr;
     io_manager(OPEN_WRITE, &s, path.c_str(), ".out", "lodric");
-    std::fputs(text.c_str(), s);
+    std::fwrite(text.data(), 1, text.size(), s);
     io_manager(CLOSE, &s, path.c_str(), ".out", "lodric");
 }
 
@@ -307,6 +307,42 @@ TEST(PostJoin, LongLinesStayWhole) {
     EXPECT_EQ(lines[19], long_tool + " - (JOINED File 2/2, \"" + dir + "/b.out\")");
     EXPECT_EQ(lines[33], long_data + "              ?");
     EXPECT_EQ(lines[34], " 3              ?");
+}
+
+// A NUL byte is a byte of the line like any other: the line is copied whole,
+// classified by its first byte that is not a blank, tab or newline, and
+// padded once at its end; in a line longer than one read too.
+TEST(PostJoin, LinesHoldingNulBytesAreCopiedWhole) {
+    using namespace std::string_literals;
+    const std::string nul_inside = " 1\0 tail"s;
+    const std::string nul_first = "\0 2"s;       // a data line, not an empty one
+    const std::string nul_after_blanks = "  \0"s;  // so is this one
+    const std::string long_nul = " 3"s + std::string(3000, 'd') + "\0"s + std::string(2500, 'e');
+    const std::string a = result_text("# a b", {nul_inside, nul_first, nul_after_blanks});
+    const std::string b = result_text("# a", {long_nul, " 4"});
+    std::string dir;
+    Joined j = join_files({{"a.out", a}, {"b.out", b}}, {{"keep"}}, "joined.out", &dir);
+    EXPECT_EQ(j.child.status, 0);
+    EXPECT_EQ(j.child.err, progress2);
+    const std::string pad = "              ?";
+    EXPECT_EQ(j.out, joined_header(1, 2, dir + "/a.out", "# a b") + nul_inside + "\n" + nul_first + "\n" +
+                         nul_after_blanks + "\n\n\n" + joined_header(2, 2, dir + "/b.out", "# a") + long_nul + pad +
+                         "\n 4" + pad + "\n# end\n");
+}
+
+// A NUL byte in the tool line or a header line does not cut it either.
+TEST(PostJoin, HeaderLinesHoldingNulBytesAreCopiedWhole) {
+    using namespace std::string_literals;
+    std::string a = result_text("# a b", {" 1"}, {"# (line 3)\0 after"s});
+    const std::string tool = "# (tool                ) lodric - frequency domain analysis";
+    a.replace(a.find(tool), tool.size(), "# (tool)\0 x"s);
+    std::string dir;
+    Joined j = join_files({{"a.out", a}}, {{"keep"}}, "joined.out", &dir);
+    EXPECT_EQ(j.child.status, 0);
+    std::vector<std::string> lines = split_lines(j.out);
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[1], "# (tool)\0 x - (JOINED File 1/1, \""s + dir + "/a.out\")");
+    EXPECT_EQ(lines[2], "# (line 3)\0 after"s);
 }
 
 TEST(PostJoin, ALastLineWithoutNewlineKeepsItsCharacters) {
