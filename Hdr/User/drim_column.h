@@ -103,4 +103,25 @@ DRIM_INLINE DrimColumn<R> drim_product(const double* matrix, const DrimLanes<K>&
     return r;
 }
 
+// The same product for a matrix whose columns start LD doubles apart, LD
+// even and the storage 16-byte aligned: every pair is an aligned load, which
+// the multiply takes as its operand.
+template <int R, int K, int LD>
+DRIM_INLINE DrimColumn<R> drim_product_aligned(const double* matrix, const DrimLanes<K>& v) {
+    static_assert(LD % 2 == 0 && LD >= R, "columns of whole aligned pairs");
+    DrimColumn<R> r;
+#pragma GCC unroll 8
+    for (int i = 0; i < DrimColumn<R>::pairs; ++i) r.pair[i] = _mm_setzero_pd();
+#pragma GCC unroll 8
+    for (int j = 0; j < K; ++j) {
+        const double* column = matrix + j * LD;
+#pragma GCC unroll 8
+        for (int i = 0; i < R / 2; ++i)
+            r.pair[i] = _mm_add_pd(r.pair[i], _mm_mul_pd(_mm_load_pd(column + 2 * i), v.lane[j]));
+        if (R % 2)
+            r.pair[R / 2] = _mm_add_sd(r.pair[R / 2], _mm_mul_sd(_mm_load_sd(column + R - 1), v.lane[j]));
+    }
+    return r;
+}
+
 #endif

@@ -7,6 +7,7 @@
 #include "Resource/simulator.h"
 #include "Tool/histo1.h"
 #include "User/drim.h"
+#include "User/drim_fused.h"
 #include "User/drim_step.h"
 #include "Integrator2_NI.h"
 #include "program.h"
@@ -44,19 +45,30 @@ int main(int, char**) {
 
     run_phase = PHASE_LOOP;
     ToolControl* const tool = current_tool;
-    // The step counters are whole numbers, kept as integers beside their
-    // extended-precision globals (the same values, no addition chain).
+    DrimInstance* const model = drim_instances[0];
+    // The step counters are whole numbers, kept as integers; simulator_index
+    // and simulator_time (index x 5e-7, set at the top of every pass) are
+    // formed from them where something reads them: the general model step,
+    // an error, the end of the loop.
     std::int64_t step = static_cast<std::int64_t>(simulator_index);
     std::int64_t loop_step = static_cast<std::int64_t>(tool_loop_index);
+    const auto form_index = [&step]() {
+        simulator_index = static_cast<long double>(step);
+        simulator_time = static_cast<long double>(step) * 5e-7;
+    };
     long double s_cur = sd1.s_cur, s_prev = sd1.s_prev;
     const long double osc_coefficient = sd1.osc_coefficient;
+    // The model's state, held inputs and outputs, in registers between its
+    // general steps (the contract of DrimFused).
+    DrimFused<3, 5, 3, 10> fused;
+    DrimColumn<5> x;
+    DrimLanes<3> u_old;
+    DrimColumn<3> y;
+    fused.enter(model, x, u_old, y);
     do {
         sd1.clock_counter = sd1.clock_counter + 1;
         sd1.mux_control = sd1.comparator;
-        // The run-local time: read by nothing, so it stays a local value.
-        const long double tool_loop_time = static_cast<long double>(loop_step) * 5e-7;
-        (void)tool_loop_time;
-        simulator_time = static_cast<long double>(step) * 5e-7;
+        // The run-local time is read by nothing.
         sd1.signal = static_cast<double>(sd1.amplitude * s_cur);
         const long double next = osc_coefficient * s_cur - s_prev;
         s_prev = s_cur;
@@ -71,9 +83,22 @@ int main(int, char**) {
         const bool clock_on = sd1.switch_state != 0;
         sd1.Phi2 = clock_on ? sd1.switch_closed : sd1.switch_open;
         sd1.Phi1 = clock_on ? sd1.switch_open : sd1.switch_closed;
-        if (static_cast<std::uint64_t>(sd1.mux_control) > 1) sd1_mux_error(sd1.mux_control);
+        if (static_cast<std::uint64_t>(sd1.mux_control) > 1) {
+            form_index();
+            sd1_mux_error(sd1.mux_control);
+        }
         sd1.feedback = sd1.mux_control == 0 ? sd1.mux_input : -sd1.mux_input;
-        drim_step(drim_instances[0], drim_outputs[0]);
+        if (fused.unchanged()) {
+            // drim_step of an unchanged step, its inputs in call order
+            y = fused.step(x, u_old, DrimLanes<3>{{_mm_set1_pd(sd1.offset), _mm_set1_pd(sd1.feedback),
+                                                   _mm_set1_pd(sd1.signal)}});
+            drim_store_column<3>(drim_outputs[0], y);
+        } else {
+            fused.leave(model, x, u_old, y);
+            form_index();
+            drim_step(model, drim_outputs[0]);
+            fused.enter(model, x, u_old, y);
+        }
         sd1.model_handle = 1.0;
         sd1.out_vout = drim_output(1, 1);
         sd1.comparator = sd1.out_vout >= sd1.threshold ? 1 : 0;
@@ -89,10 +114,13 @@ int main(int, char**) {
             loop_step = -1;
         }
         ++loop_step;
-        simulator_index = static_cast<long double>(++step);
+        ++step;
     } while (step <= 9999999);
+    fused.leave(model, x, u_old, y);
     sd1.s_cur = s_cur;
     sd1.s_prev = s_prev;
+    simulator_index = static_cast<long double>(step);
+    simulator_time = static_cast<long double>(step - 1) * 5e-7;  // that of the last pass
     tool_loop_index = static_cast<long double>(loop_step);
 
     run_phase = PHASE_CLOSE;

@@ -10,6 +10,7 @@
 #include "Resource/simulator.h"
 #include "Tool/fft1.h"
 #include "User/drim.h"
+#include "User/drim_fused.h"
 #include "Integrator2_NI.h"
 #include "program.h"
 #include "sd1_netlist.h"
@@ -23,8 +24,8 @@ long double tool_loop_index = 0;
 
 // The oscillator runs ahead of the loop in blocks of this many passes: its
 // recursion reads nothing else, and a tight loop keeps its two long double
-// registers in the FPU instead of storing and reloading them around every
-// model call.
+// registers in the FPU instead of storing and reloading them around the
+// model's step.
 constexpr int OSC_BLOCK = 100;
 
 // Advances the oscillator count times from (cur, prev), each pass in the
@@ -44,8 +45,8 @@ void oscillate(long double& cur, long double& prev, long double coefficient, dou
 }
 
 // dst <- v, the store left out when dst already holds v's bits: the model
-// reads its inputs and parameters through pointers right after, and a load
-// of an unchanged value then need not wait for a fresh store.
+// reads its parameters through pointers right after, and a load of an
+// unchanged value then need not wait for a fresh store.
 inline void set_double(double& dst, double v) {
     std::uint64_t old_bits, new_bits;
     std::memcpy(&old_bits, &dst, sizeof old_bits);
@@ -80,11 +81,17 @@ void sd1_main() {
 
     run_phase = PHASE_LOOP;
     ToolControl* const tool = current_tool;
-    // The step counters are whole numbers: kept as integers, they give the
-    // same extended-precision values (and the same remainder modulo 1000 for
-    // the tick) without a long double addition chained through every pass.
+    DrimInstance* const model = drim_instances[0];
+    // The step counters are whole numbers, kept as integers; simulator_index
+    // and simulator_time (index x 5e-10, set at the top of every pass) are
+    // formed from them where something reads them: the tool on its ticks, the
+    // general model step, an error, the end of the loop.
     std::int64_t step = static_cast<std::int64_t>(simulator_index);
     std::int64_t loop_step = static_cast<std::int64_t>(tool_loop_index);
+    const auto form_index = [&step]() {
+        simulator_index = static_cast<long double>(step);
+        simulator_time = static_cast<long double>(step) * 5e-10;
+    };
     int step_mod_1000 = static_cast<int>(step % 1000);
     long double s_cur = sd1.s_cur, s_prev = sd1.s_prev;
     const long double osc_coefficient = sd1.osc_coefficient;
@@ -97,11 +104,15 @@ void sd1_main() {
     // The comparator's decision, carried to the next pass in a register (sd1
     // keeps its copy for the readers outside the loop).
     std::int64_t comparator = sd1.comparator;
+    // The model's state, held inputs and outputs, in registers between its
+    // general steps (the contract of DrimFused).
+    DrimFused<3, 5, 3, 10> fused;
+    DrimColumn<5> x;
+    DrimLanes<3> u_old;
+    DrimColumn<3> y;
+    fused.enter(model, x, u_old, y);
     do {
-        // The run-local time: read by nothing, so it stays a local value.
-        const long double tool_loop_time = static_cast<long double>(loop_step) * 5e-10;
-        (void)tool_loop_time;
-        simulator_time = static_cast<long double>(step) * 5e-10;
+        // The run-local time is read by nothing.
         const bool tick = step_mod_1000 == 5;
         current_segment = 0;
         const std::int64_t mux_control = comparator;
@@ -124,9 +135,23 @@ void sd1_main() {
         set_double(sd1.Phi1, first_phase ? sd1.switch_closed : sd1.switch_open);
         set_double(sd1.Phi2, first_phase ? sd1.switch_open : sd1.switch_closed);
         // The decisions are 0 or 1: a selection, not a branch on every decision.
-        if (static_cast<std::uint64_t>(mux_control) > 1) sd1_mux_error(mux_control);
+        if (static_cast<std::uint64_t>(mux_control) > 1) {
+            form_index();
+            sd1_mux_error(mux_control);
+        }
         sd1.feedback = mux_control == 0 ? sd1.mux_input : -1.0;
-        sd1.model_handle = duser_drim(0);
+        if (fused.unchanged()) {
+            // duser_drim(0) of an unchanged step, its inputs in call order
+            y = fused.step(x, u_old, DrimLanes<3>{{_mm_set1_pd(sd1.offset), _mm_set1_pd(sd1.feedback),
+                                                   _mm_set1_pd(sd1.signal)}});
+            drim_store_column<3>(drim_outputs[0], y);
+            sd1.model_handle = 1.0;
+        } else {
+            fused.leave(model, x, u_old, y);
+            form_index();
+            sd1.model_handle = duser_drim(0);
+            fused.enter(model, x, u_old, y);
+        }
         const std::int32_t handle = static_cast<std::int32_t>(sd1.model_handle);
         sd1.out_vout = drim_output(handle, 1);
         comparator = sd1.out_vout >= sd1.threshold ? 1 : 0;
@@ -138,6 +163,7 @@ void sd1_main() {
             oscillate(c, p, osc_coefficient, amplitude, nullptr, osc_pos);
             sd1.s_cur = c;
             sd1.s_prev = p;
+            form_index();
             current_segment = 1;
             tool->result = packets_requested;
             sd1.packets = itool_fft_sample(static_cast<double>(mux_control), 1.0, 0);
@@ -149,13 +175,16 @@ void sd1_main() {
             loop_step = -1;
         }
         current_segment = 1;
-        simulator_index = static_cast<long double>(++step);
+        ++step;
         ++loop_step;
         if (++step_mod_1000 == 1000) step_mod_1000 = 0;
     } while (tool_index <= 0);
+    fused.leave(model, x, u_old, y);
     oscillate(block_cur, block_prev, osc_coefficient, amplitude, nullptr, osc_pos);
     sd1.s_cur = block_cur;
     sd1.s_prev = block_prev;
+    simulator_index = static_cast<long double>(step);
+    simulator_time = static_cast<long double>(step - 1) * 5e-10;  // that of the last pass
     tool_loop_index = static_cast<long double>(loop_step);
 
     run_phase = PHASE_CLOSE;

@@ -1,0 +1,143 @@
+// A loop that carries the model's step in registers, against the general step, with changes made behind its back.
+#include "User/drim_fused.h"
+
+#include <cctype>
+#include <cstring>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "User/drim_step.h"
+#include "drim_models.h"
+
+namespace {
+
+using drim_models::Bench;
+
+int fills = 0;
+
+DrimInstance* counted_integrator(Bench& bench) {
+    DrimModelDescriptor* d = drim_models::integrator();
+    d->fill_matrices = [](DrimModelDescriptor* x) {
+        ++fills;
+        drim_models::integrator_matrices(x);
+    };
+    DrimInstance* s = drim_models::kept_instance(d, "Integrator2_NI");
+    bench.bind(s);
+    for (int i = 0; i < 10; ++i) bench.parameters[i] = drim_models::integrator_values()[i];
+    bench.inputs[0] = 0.003;
+    return s;
+}
+
+bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// What is changed behind the loop's back, before which pass.
+struct Change {
+    const char* what;
+    int parameter;  // -1: the step h
+    double value;
+    int flags;      // expected of that pass's general step; 0: none runs
+};
+
+class FusedLoop : public ::testing::TestWithParam<Change> {};
+
+// Both instances run the same inputs, one through the general halves and one
+// as a fused loop drives it; every output of every pass has the same bits,
+// and the change is seen in the pass it was made, with its rebuild.
+TEST_P(FusedLoop, SeesEveryChangeAndGivesTheBitsOfTheGeneralStep) {
+    const Change& c = GetParam();
+    Bench general_bench, fused_bench;
+    DrimInstance* general = counted_integrator(general_bench);
+    DrimInstance* s = counted_integrator(fused_bench);
+
+    DrimFused<3, 5, 3, 10> fused;
+    DrimColumn<5> x;
+    DrimLanes<3> u_old;
+    DrimColumn<3> y;
+    double outputs[64] = {};
+    fused.enter(s, x, u_old, y);
+    constexpr int passes = 40, change_at = 25;
+    int general_steps = 0;
+    for (int pass = 0; pass < passes; ++pass) {
+        const double feedback = (pass * 7) % 3 == 0 ? -1.0 : 1.0, signal = 0.25 * pass;
+        general_bench.inputs[1] = fused_bench.inputs[1] = feedback;
+        general_bench.inputs[2] = fused_bench.inputs[2] = signal;
+        if (pass == 10 || pass == 11) {  // a clock edge and back: rebuilds, the second from the cache
+            std::swap(general_bench.parameters[8], general_bench.parameters[9]);
+            std::swap(fused_bench.parameters[8], fused_bench.parameters[9]);
+        }
+        if (pass == change_at) {
+            (c.parameter < 0 ? general_bench.h : general_bench.parameters[c.parameter]) = c.value;
+            (c.parameter < 0 ? fused_bench.h : fused_bench.parameters[c.parameter]) = c.value;
+        }
+        DRIM_STEP_Tminus(general);
+        DRIM_STEP_Tplus(general);
+
+        const int fills_before = fills;
+        if (fused.unchanged()) {
+            y = fused.step(x, u_old, DrimLanes<3>{{_mm_set1_pd(fused_bench.inputs[0]), _mm_set1_pd(feedback),
+                                                   _mm_set1_pd(signal)}});
+            drim_store_column<3>(outputs, y);
+        } else {
+            fused.leave(s, x, u_old, y);
+            drim_step(s, outputs);
+            fused.enter(s, x, u_old, y);
+            ++general_steps;
+            if (pass == change_at) {
+                EXPECT_EQ(s->last_flags, c.flags) << c.what;
+                EXPECT_EQ(fills - fills_before, c.flags == CHANGED_STEP ? 0 : 1) << c.what;
+            }
+        }
+        if (pass == change_at && c.flags == 0) EXPECT_EQ(fills, fills_before) << c.what;
+        for (int j = 0; j < 3; ++j)
+            ASSERT_TRUE(same_bits(outputs[j], general_bench.targets[j])) << c.what << ": pass " << pass << " output " << j;
+    }
+    // The first pass, the clock edge and its return, and the change.
+    EXPECT_EQ(general_steps, 3 + (c.flags != 0 ? 1 : 0)) << c.what;
+    fused.leave(s, x, u_old, y);
+    for (int i = 0; i < 5; ++i) EXPECT_TRUE(same_bits(s->x(i, 0), general->x(i, 0))) << "x" << i;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(same_bits(s->u_old(i, 0), general->u_old(i, 0))) << "u_old" << i;
+        EXPECT_TRUE(same_bits(s->u(i, 0), general->u(i, 0))) << "u" << i;
+        EXPECT_TRUE(same_bits(fused_bench.targets[i], general_bench.targets[i])) << "target " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, FusedLoop,
+    ::testing::Values(Change{"capacitance C_3", 3, 6e-13, CHANGED_CAPACITANCE},
+                      Change{"last capacitance C_o", 5, 5e-13, CHANGED_CAPACITANCE},
+                      Change{"transconductance Gm", 6, 3e-4, CHANGED_PARAMETER},
+                      Change{"last parameter PHIb", 9, 2e9, CHANGED_PARAMETER},
+                      Change{"step h", -1, 1e-9, CHANGED_STEP},
+                      Change{"the same value again", 7, 2.5999999999700003e-8, 0}),
+    [](const ::testing::TestParamInfo<Change>& info) {
+        std::string name = info.param.what;
+        for (char& ch : name)
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return name;
+    });
+
+TEST(FusedLoop, AnInstanceThatCannotBeFusedAlwaysTakesTheGeneralStep) {
+    Bench bench;
+    DrimModelDescriptor* d = drim_models::integrator();
+    d->max_iterations = 1;  // parameter passes
+    DrimInstance* s = drim_models::kept_instance(d, "Integrator2_NI");
+    bench.bind(s);
+    for (int i = 0; i < 10; ++i) bench.parameters[i] = drim_models::integrator_values()[i];
+    double outputs[64];
+    drim_step(s, outputs);
+    DrimFused<3, 5, 3, 10> fused;
+    DrimColumn<5> x;
+    DrimLanes<3> u_old;
+    DrimColumn<3> y;
+    fused.enter(s, x, u_old, y);
+    EXPECT_FALSE(fused.unchanged());
+    // A model of other sizes neither.
+    DrimFused<3, 5, 3, 9> other;
+    s->max_iterations = 0;
+    other.enter(s, x, u_old, y);
+    EXPECT_FALSE(other.unchanged());
+}
+
+}  // namespace
