@@ -10,8 +10,9 @@
 // The contract of a fused loop, for a model of A linear outputs, N states, M
 // input columns (no unit input) and P parameters:
 //
-// - Between enter() and leave() the loop owns the model's state x, its held
-//   inputs u_old and its outputs y, in values of its own; the instance's x, u,
+// - Between enter() and leave() the loop owns the model's state x (each
+//   element in both lanes of its register, as the products take it), its held
+//   inputs u_old (the same) and its outputs y, in values of its own; the instance's x, u,
 //   u_old, output_values and output targets are stale until leave().
 // - Each pass, unchanged() tells, reading h and every parameter through its
 //   pointer, whether DRIM_STEP_Tplus would find nothing changed. When it does,
@@ -44,9 +45,9 @@ struct DrimFused {
     bool usable;
 
     // The state, held inputs and outputs of the instance, and its matrices.
-    DRIM_INLINE void enter(const DrimInstance* s, DrimColumn<N>& x, DrimLanes<M>& u_old, DrimColumn<A>& y) {
+    DRIM_INLINE void enter(const DrimInstance* s, DrimLanes<N>& x, DrimLanes<M>& u_old, DrimColumn<A>& y) {
         copy_build(s);
-        x = drim_load_column<N>(s->x.data());
+        x = drim_lanes<N>(s->x.data());
         u_old = drim_lanes<M>(s->u_old.data());
         y = drim_load_column<A>(s->output_values);
     }
@@ -67,20 +68,22 @@ struct DrimFused {
 
     // Both halves of an unchanged step: x <- PHI x + drim_B u_old; u_old <- u
     // (the inputs latched, each in both lanes); returns y = C x + D u_old.
-    DRIM_INLINE DrimColumn<A> step(DrimColumn<N>& x, DrimLanes<M>& u_old, const DrimLanes<M>& u) const {
-        const DrimColumn<N> first = drim_product_aligned<N, N, LDN>(phi, drim_lanes<N>(x));
+    DRIM_INLINE DrimColumn<A> step(DrimLanes<N>& x, DrimLanes<M>& u_old, const DrimLanes<M>& u) const {
+        const DrimColumn<N> first = drim_product_aligned<N, N, LDN>(phi, x);
         const DrimColumn<N> second = drim_product_aligned<N, M, LDN>(drim_b, u_old);
-        x = drim_add<N>(first, second);
-        const DrimColumn<A> cx = drim_product_aligned<A, N, LDA>(c, drim_lanes<N>(x));
+        x = drim_lanes<N>(drim_add<N>(first, second));
+        const DrimColumn<A> cx = drim_product_aligned<A, N, LDA>(c, x);
         u_old = u;
         return drim_add<A>(cx, drim_product_aligned<A, M, LDA>(d, u_old));
     }
 
     // Hands the state back: the instance as its own unchanged steps would
     // have left it.
-    DRIM_INLINE void leave(DrimInstance* s, const DrimColumn<N>& x, const DrimLanes<M>& u_old,
+    DRIM_INLINE void leave(DrimInstance* s, const DrimLanes<N>& x, const DrimLanes<M>& u_old,
                            const DrimColumn<A>& y) const {
-        drim_store_column<N>(s->x.data(), x);
+        double* state = s->x.data();
+#pragma GCC unroll 8
+        for (int i = 0; i < N; ++i) _mm_store_sd(state + i, x.lane[i]);
         double* u = s->u.data();
         double* held = s->u_old.data();
 #pragma GCC unroll 8

@@ -12,6 +12,7 @@
 #include "Integrator2_NI.h"
 #include "program.h"
 #include "sd1_netlist.h"
+#include "sd1_oscillator.h"
 #include "sd1_state.h"
 #include "tavo.h"
 #include "frame_start.h"
@@ -58,10 +59,15 @@ int main(int, char**) {
     };
     long double s_cur = sd1.s_cur, s_prev = sd1.s_prev;
     const long double osc_coefficient = sd1.osc_coefficient;
+    // The block's signal values; (block_cur, block_prev) is the oscillator
+    // before the block's first pass, and s_cur, s_prev after its last.
+    double signals[SD1_OSC_BLOCK];
+    int osc_pos = SD1_OSC_BLOCK;
+    long double block_cur = s_cur, block_prev = s_prev;
     // The model's state, held inputs and outputs, in registers between its
     // general steps (the contract of DrimFused).
     DrimFused<3, 5, 3, 10> fused;
-    DrimColumn<5> x;
+    DrimLanes<5> x;
     DrimLanes<3> u_old;
     DrimColumn<3> y;
     fused.enter(model, x, u_old, y);
@@ -69,10 +75,13 @@ int main(int, char**) {
         sd1.clock_counter = sd1.clock_counter + 1;
         sd1.mux_control = sd1.comparator;
         // The run-local time is read by nothing.
-        sd1.signal = static_cast<double>(sd1.amplitude * s_cur);
-        const long double next = osc_coefficient * s_cur - s_prev;
-        s_prev = s_cur;
-        s_cur = next;
+        if (osc_pos == SD1_OSC_BLOCK) {
+            block_cur = s_cur;
+            block_prev = s_prev;
+            sd1_oscillate(s_cur, s_prev, osc_coefficient, sd1.amplitude, signals, SD1_OSC_BLOCK);
+            osc_pos = 0;
+        }
+        sd1.signal = signals[osc_pos++];
         mux_input_copy = sd1.mux_input;
         if (sd1.clock_counter >= sd1.clock_period) {
             sd1.clock_counter = 0;
@@ -117,8 +126,9 @@ int main(int, char**) {
         ++step;
     } while (step <= 9999999);
     fused.leave(model, x, u_old, y);
-    sd1.s_cur = s_cur;
-    sd1.s_prev = s_prev;
+    sd1_oscillate(block_cur, block_prev, osc_coefficient, sd1.amplitude, nullptr, osc_pos);
+    sd1.s_cur = block_cur;
+    sd1.s_prev = block_prev;
     simulator_index = static_cast<long double>(step);
     simulator_time = static_cast<long double>(step - 1) * 5e-7;  // that of the last pass
     tool_loop_index = static_cast<long double>(loop_step);

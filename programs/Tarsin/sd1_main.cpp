@@ -14,6 +14,7 @@
 #include "Integrator2_NI.h"
 #include "program.h"
 #include "sd1_netlist.h"
+#include "sd1_oscillator.h"
 #include "sd1_state.h"
 #include "tavo.h"
 #include "frame_start.h"
@@ -21,28 +22,6 @@
 namespace {
 
 long double tool_loop_index = 0;
-
-// The oscillator runs ahead of the loop in blocks of this many passes: its
-// recursion reads nothing else, and a tight loop keeps its two long double
-// registers in the FPU instead of storing and reloading them around the
-// model's step.
-constexpr int OSC_BLOCK = 100;
-
-// Advances the oscillator count times from (cur, prev), each pass in the
-// loop's order; signals (when not null) receives amplitude x the value
-// before each advance, converted to double.
-void oscillate(long double& cur, long double& prev, long double coefficient, double amplitude, double* signals,
-               int count) {
-    long double c = cur, p = prev;
-    for (int i = 0; i < count; ++i) {
-        const long double s = c;
-        c = coefficient * s - p;
-        p = s;
-        if (signals) signals[i] = static_cast<double>(amplitude * s);
-    }
-    cur = c;
-    prev = p;
-}
 
 // dst <- v, the store left out when dst already holds v's bits: the model
 // reads its parameters through pointers right after, and a load of an
@@ -98,8 +77,8 @@ void sd1_main() {
     const double amplitude = sd1.amplitude;
     // The block's signal values; (block_cur, block_prev) is the oscillator
     // before the block's first pass, and s_cur, s_prev after its last.
-    double signals[OSC_BLOCK];
-    int osc_pos = OSC_BLOCK;
+    double signals[SD1_OSC_BLOCK];
+    int osc_pos = SD1_OSC_BLOCK;
     long double block_cur = s_cur, block_prev = s_prev;
     // The comparator's decision, carried to the next pass in a register (sd1
     // keeps its copy for the readers outside the loop).
@@ -107,7 +86,7 @@ void sd1_main() {
     // The model's state, held inputs and outputs, in registers between its
     // general steps (the contract of DrimFused).
     DrimFused<3, 5, 3, 10> fused;
-    DrimColumn<5> x;
+    DrimLanes<5> x;
     DrimLanes<3> u_old;
     DrimColumn<3> y;
     fused.enter(model, x, u_old, y);
@@ -118,10 +97,10 @@ void sd1_main() {
         const std::int64_t mux_control = comparator;
         sd1.mux_control = mux_control;
         sd1.clock_counter = sd1.clock_counter + 1;
-        if (osc_pos == OSC_BLOCK) {
+        if (osc_pos == SD1_OSC_BLOCK) {
             block_cur = s_cur;
             block_prev = s_prev;
-            oscillate(s_cur, s_prev, osc_coefficient, amplitude, signals, OSC_BLOCK);
+            sd1_oscillate(s_cur, s_prev, osc_coefficient, amplitude, signals, SD1_OSC_BLOCK);
             osc_pos = 0;
         }
         sd1.signal = signals[osc_pos++];
@@ -160,7 +139,7 @@ void sd1_main() {
         sd1.out_va = drim_output(handle, 3);
         if (tick) {
             long double c = block_cur, p = block_prev;
-            oscillate(c, p, osc_coefficient, amplitude, nullptr, osc_pos);
+            sd1_oscillate(c, p, osc_coefficient, amplitude, nullptr, osc_pos);
             sd1.s_cur = c;
             sd1.s_prev = p;
             form_index();
@@ -180,7 +159,7 @@ void sd1_main() {
         if (++step_mod_1000 == 1000) step_mod_1000 = 0;
     } while (tool_index <= 0);
     fused.leave(model, x, u_old, y);
-    oscillate(block_cur, block_prev, osc_coefficient, amplitude, nullptr, osc_pos);
+    sd1_oscillate(block_cur, block_prev, osc_coefficient, amplitude, nullptr, osc_pos);
     sd1.s_cur = block_cur;
     sd1.s_prev = block_prev;
     simulator_index = static_cast<long double>(step);

@@ -51,7 +51,7 @@ TEST_P(FusedLoop, SeesEveryChangeAndGivesTheBitsOfTheGeneralStep) {
     DrimInstance* s = counted_integrator(fused_bench);
 
     DrimFused<3, 5, 3, 10> fused;
-    DrimColumn<5> x;
+    DrimLanes<5> x;
     DrimLanes<3> u_old;
     DrimColumn<3> y;
     double outputs[64] = {};
@@ -88,7 +88,9 @@ TEST_P(FusedLoop, SeesEveryChangeAndGivesTheBitsOfTheGeneralStep) {
                 EXPECT_EQ(fills - fills_before, c.flags == CHANGED_STEP ? 0 : 1) << c.what;
             }
         }
-        if (pass == change_at && c.flags == 0) EXPECT_EQ(fills, fills_before) << c.what;
+        if (pass == change_at && c.flags == 0) {
+            EXPECT_EQ(fills, fills_before) << c.what;
+        }
         for (int j = 0; j < 3; ++j)
             ASSERT_TRUE(same_bits(outputs[j], general_bench.targets[j])) << c.what << ": pass " << pass << " output " << j;
     }
@@ -128,7 +130,7 @@ TEST(FusedLoop, AnInstanceThatCannotBeFusedAlwaysTakesTheGeneralStep) {
     double outputs[64];
     drim_step(s, outputs);
     DrimFused<3, 5, 3, 10> fused;
-    DrimColumn<5> x;
+    DrimLanes<5> x;
     DrimLanes<3> u_old;
     DrimColumn<3> y;
     fused.enter(s, x, u_old, y);
