@@ -54,6 +54,14 @@ DRIM_INLINE void drim_scatter_column(double* const* targets, const DrimColumn<R>
     if (R % 2) _mm_store_sd(targets[R - 1], c.pair[R / 2]);
 }
 
+// Element I of a column held in registers.
+template <int I, int R>
+DRIM_INLINE double drim_element(const DrimColumn<R>& c) {
+    static_assert(I >= 0 && I < R, "an element of the column");
+    const __m128d p = c.pair[I / 2];
+    return _mm_cvtsd_f64(I % 2 ? _mm_unpackhi_pd(p, p) : p);
+}
+
 // r(i) <- a(i) + b(i).
 template <int R>
 DRIM_INLINE DrimColumn<R> drim_add(const DrimColumn<R>& a, const DrimColumn<R>& b) {

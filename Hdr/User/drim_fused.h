@@ -42,6 +42,7 @@ struct DrimFused {
     double h;                     // the step of the build
     const double* h_source;
     double* const* sources;  // the parameter pointers
+    const double* block;     // sources[0] when the parameters are P consecutive doubles, else null
     bool usable;
 
     // The state, held inputs and outputs of the instance, and its matrices.
@@ -57,12 +58,21 @@ struct DrimFused {
     DRIM_INLINE bool unchanged() const {
         if (!usable || !(*h_source == h)) return false;
         __m128d differ = _mm_setzero_pd();
+        if (block) {
+            // The same values read as pairs: sources[i] is block + i.
 #pragma GCC unroll 16
-        for (int i = 0; i + 2 <= P; i += 2) {
-            const __m128d v = _mm_loadh_pd(_mm_load_sd(sources[i]), sources[i + 1]);
-            differ = _mm_or_pd(differ, _mm_cmpneq_pd(v, _mm_load_pd(raw + i)));
+            for (int i = 0; i + 2 <= P; i += 2)
+                differ = _mm_or_pd(differ, _mm_cmpneq_pd(_mm_loadu_pd(block + i), _mm_load_pd(raw + i)));
+            if (P % 2) differ = _mm_or_pd(differ, _mm_cmpneq_sd(_mm_load_sd(block + P - 1), _mm_load_sd(raw + P - 1)));
+        } else {
+#pragma GCC unroll 16
+            for (int i = 0; i + 2 <= P; i += 2) {
+                const __m128d v = _mm_loadh_pd(_mm_load_sd(sources[i]), sources[i + 1]);
+                differ = _mm_or_pd(differ, _mm_cmpneq_pd(v, _mm_load_pd(raw + i)));
+            }
+            if (P % 2)
+                differ = _mm_or_pd(differ, _mm_cmpneq_sd(_mm_load_sd(sources[P - 1]), _mm_load_sd(raw + P - 1)));
         }
-        if (P % 2) differ = _mm_or_pd(differ, _mm_cmpneq_sd(_mm_load_sd(sources[P - 1]), _mm_load_sd(raw + P - 1)));
         return _mm_movemask_pd(differ) == 0;
     }
 
@@ -78,9 +88,10 @@ struct DrimFused {
     }
 
     // Hands the state back: the instance as its own unchanged steps would
-    // have left it.
-    DRIM_INLINE void leave(DrimInstance* s, const DrimLanes<N>& x, const DrimLanes<M>& u_old,
-                           const DrimColumn<A>& y) const {
+    // have left it, and outputs (the caller's copy of the published outputs,
+    // as drim_step makes it) <- y.
+    DRIM_INLINE void leave(DrimInstance* s, const DrimLanes<N>& x, const DrimLanes<M>& u_old, const DrimColumn<A>& y,
+                           double* outputs) const {
         double* state = s->x.data();
 #pragma GCC unroll 8
         for (int i = 0; i < N; ++i) _mm_store_sd(state + i, x.lane[i]);
@@ -93,6 +104,7 @@ struct DrimFused {
         }
         drim_store_column<A>(s->output_values, y);
         drim_scatter_column<A>(s->output_targets, y);
+        drim_store_column<A>(outputs, y);
         s->input_part_current = 0;
         s->last_passes = 0;
         s->last_flags = 0;
@@ -112,6 +124,9 @@ struct DrimFused {
         h = s->h;
         h_source = s->h_source;
         sources = s->parameter_sources;
+        block = sources[0];
+        for (int i = 1; i < P; ++i)
+            if (sources[i] != sources[0] + i) block = nullptr;
     }
 
     // An R x K column-major matrix into columns LD apart (the padding 0).

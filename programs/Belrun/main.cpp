@@ -71,6 +71,7 @@ int main(int, char**) {
     DrimLanes<3> u_old;
     DrimColumn<3> y;
     fused.enter(model, x, u_old, y);
+    bool outputs_held = false;
     do {
         sd1.clock_counter = sd1.clock_counter + 1;
         sd1.mux_control = sd1.comparator;
@@ -97,22 +98,30 @@ int main(int, char**) {
             sd1_mux_error(sd1.mux_control);
         }
         sd1.feedback = sd1.mux_control == 0 ? sd1.mux_input : -sd1.mux_input;
-        if (fused.unchanged()) {
-            // drim_step of an unchanged step, its inputs in call order
+        // The netlist's slots 1, 2 and 3 read the outputs V(Out), V(B) and
+        // V(A), 0, 2 and 1 (its keyword table): while they are resolved so,
+        // an unchanged step takes them from the outputs the loop holds.
+        if (outputs_held && fused.unchanged()) {
+            // drim_step, its inputs in call order
             y = fused.step(x, u_old, DrimLanes<3>{{_mm_set1_pd(sd1.offset), _mm_set1_pd(sd1.feedback),
                                                    _mm_set1_pd(sd1.signal)}});
-            drim_store_column<3>(drim_outputs[0], y);
+            sd1.model_handle = 1.0;
+            sd1.out_vout = drim_element<0>(y);
+            sd1.comparator = sd1.out_vout >= sd1.threshold ? 1 : 0;
+            sd1.out_vb = drim_element<2>(y);
+            sd1.out_va = drim_element<1>(y);
         } else {
-            fused.leave(model, x, u_old, y);
+            fused.leave(model, x, u_old, y, drim_outputs[0]);
             form_index();
             drim_step(model, drim_outputs[0]);
+            sd1.model_handle = 1.0;
+            sd1.out_vout = drim_output(1, 1);
+            sd1.comparator = sd1.out_vout >= sd1.threshold ? 1 : 0;
+            sd1.out_vb = drim_output(1, 2);
+            sd1.out_va = drim_output(1, 3);
             fused.enter(model, x, u_old, y);
+            outputs_held = drim_slot_reads(1, 0, 0) && drim_slot_reads(2, 0, 2) && drim_slot_reads(3, 0, 1);
         }
-        sd1.model_handle = 1.0;
-        sd1.out_vout = drim_output(1, 1);
-        sd1.comparator = sd1.out_vout >= sd1.threshold ? 1 : 0;
-        sd1.out_vb = drim_output(1, 2);
-        sd1.out_va = drim_output(1, 3);
         tool->result = packets_requested;
         itool_histoval_add(sd1.out_vb, mux_input_copy, 0);
         // The histogram never raises its result: every pass ends a run.
@@ -125,7 +134,7 @@ int main(int, char**) {
         ++loop_step;
         ++step;
     } while (step <= 9999999);
-    fused.leave(model, x, u_old, y);
+    fused.leave(model, x, u_old, y, drim_outputs[0]);
     sd1_oscillate(block_cur, block_prev, osc_coefficient, sd1.amplitude, nullptr, osc_pos);
     sd1.s_cur = block_cur;
     sd1.s_prev = block_prev;

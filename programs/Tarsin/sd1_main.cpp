@@ -90,6 +90,7 @@ void sd1_main() {
     DrimLanes<3> u_old;
     DrimColumn<3> y;
     fused.enter(model, x, u_old, y);
+    bool outputs_held = false;
     do {
         // The run-local time is read by nothing.
         const bool tick = step_mod_1000 == 5;
@@ -119,24 +120,32 @@ void sd1_main() {
             sd1_mux_error(mux_control);
         }
         sd1.feedback = mux_control == 0 ? sd1.mux_input : -1.0;
-        if (fused.unchanged()) {
-            // duser_drim(0) of an unchanged step, its inputs in call order
+        // The netlist's slots 1, 2 and 3 read the outputs V(Out), V(B) and
+        // V(A), 0, 2 and 1 (its keyword table): while they are resolved so,
+        // an unchanged step takes them from the outputs the loop holds.
+        if (outputs_held && fused.unchanged()) {
+            // duser_drim(0), its inputs in call order
             y = fused.step(x, u_old, DrimLanes<3>{{_mm_set1_pd(sd1.offset), _mm_set1_pd(sd1.feedback),
                                                    _mm_set1_pd(sd1.signal)}});
-            drim_store_column<3>(drim_outputs[0], y);
             sd1.model_handle = 1.0;
+            sd1.out_vout = drim_element<0>(y);
+            comparator = sd1.out_vout >= sd1.threshold ? 1 : 0;
+            sd1.comparator = comparator;
+            sd1.out_vb = drim_element<2>(y);
+            sd1.out_va = drim_element<1>(y);
         } else {
-            fused.leave(model, x, u_old, y);
+            fused.leave(model, x, u_old, y, drim_outputs[0]);
             form_index();
             sd1.model_handle = duser_drim(0);
+            const std::int32_t handle = static_cast<std::int32_t>(sd1.model_handle);
+            sd1.out_vout = drim_output(handle, 1);
+            comparator = sd1.out_vout >= sd1.threshold ? 1 : 0;
+            sd1.comparator = comparator;
+            sd1.out_vb = drim_output(handle, 2);
+            sd1.out_va = drim_output(handle, 3);
             fused.enter(model, x, u_old, y);
+            outputs_held = drim_slot_reads(1, 0, 0) && drim_slot_reads(2, 0, 2) && drim_slot_reads(3, 0, 1);
         }
-        const std::int32_t handle = static_cast<std::int32_t>(sd1.model_handle);
-        sd1.out_vout = drim_output(handle, 1);
-        comparator = sd1.out_vout >= sd1.threshold ? 1 : 0;
-        sd1.comparator = comparator;
-        sd1.out_vb = drim_output(handle, 2);
-        sd1.out_va = drim_output(handle, 3);
         if (tick) {
             long double c = block_cur, p = block_prev;
             sd1_oscillate(c, p, osc_coefficient, amplitude, nullptr, osc_pos);
@@ -158,7 +167,7 @@ void sd1_main() {
         ++loop_step;
         if (++step_mod_1000 == 1000) step_mod_1000 = 0;
     } while (tool_index <= 0);
-    fused.leave(model, x, u_old, y);
+    fused.leave(model, x, u_old, y, drim_outputs[0]);
     sd1_oscillate(block_cur, block_prev, osc_coefficient, amplitude, nullptr, osc_pos);
     sd1.s_cur = block_cur;
     sd1.s_prev = block_prev;

@@ -77,9 +77,9 @@ TEST_P(FusedLoop, SeesEveryChangeAndGivesTheBitsOfTheGeneralStep) {
         if (fused.unchanged()) {
             y = fused.step(x, u_old, DrimLanes<3>{{_mm_set1_pd(fused_bench.inputs[0]), _mm_set1_pd(feedback),
                                                    _mm_set1_pd(signal)}});
-            drim_store_column<3>(outputs, y);
+            for (int j = 0; j < 3; ++j) outputs[j] = j == 0 ? drim_element<0>(y) : j == 1 ? drim_element<1>(y) : drim_element<2>(y);
         } else {
-            fused.leave(s, x, u_old, y);
+            fused.leave(s, x, u_old, y, outputs);
             drim_step(s, outputs);
             fused.enter(s, x, u_old, y);
             ++general_steps;
@@ -96,12 +96,14 @@ TEST_P(FusedLoop, SeesEveryChangeAndGivesTheBitsOfTheGeneralStep) {
     }
     // The first pass, the clock edge and its return, and the change.
     EXPECT_EQ(general_steps, 3 + (c.flags != 0 ? 1 : 0)) << c.what;
-    fused.leave(s, x, u_old, y);
+    double row[3];
+    fused.leave(s, x, u_old, y, row);
     for (int i = 0; i < 5; ++i) EXPECT_TRUE(same_bits(s->x(i, 0), general->x(i, 0))) << "x" << i;
     for (int i = 0; i < 3; ++i) {
         EXPECT_TRUE(same_bits(s->u_old(i, 0), general->u_old(i, 0))) << "u_old" << i;
         EXPECT_TRUE(same_bits(s->u(i, 0), general->u(i, 0))) << "u" << i;
         EXPECT_TRUE(same_bits(fused_bench.targets[i], general_bench.targets[i])) << "target " << i;
+        EXPECT_TRUE(same_bits(row[i], general_bench.targets[i])) << "copy " << i;
     }
 }
 
