@@ -97,7 +97,7 @@ int main(int, char**) {
             form_index();
             sd1_mux_error(sd1.mux_control);
         }
-        sd1.feedback = sd1.mux_control == 0 ? sd1.mux_input : -sd1.mux_input;
+        sd1.feedback = sd1_mux_select(sd1.mux_control, sd1.mux_input, -sd1.mux_input);
         // The netlist's slots 1, 2 and 3 read the outputs V(Out), V(B) and
         // V(A), 0, 2 and 1 (its keyword table): while they are resolved so,
         // an unchanged step takes them from the outputs the loop holds.

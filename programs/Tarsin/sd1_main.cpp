@@ -114,12 +114,11 @@ void sd1_main() {
         const bool first_phase = sd1.switch_state == 0;
         set_double(sd1.Phi1, first_phase ? sd1.switch_closed : sd1.switch_open);
         set_double(sd1.Phi2, first_phase ? sd1.switch_open : sd1.switch_closed);
-        // The decisions are 0 or 1: a selection, not a branch on every decision.
         if (static_cast<std::uint64_t>(mux_control) > 1) {
             form_index();
             sd1_mux_error(mux_control);
         }
-        sd1.feedback = mux_control == 0 ? sd1.mux_input : -1.0;
+        sd1.feedback = sd1_mux_select(mux_control, sd1.mux_input, -1.0);
         // The netlist's slots 1, 2 and 3 read the outputs V(Out), V(B) and
         // V(A), 0, 2 and 1 (its keyword table): while they are resolved so,
         // an unchanged step takes them from the outputs the loop holds.
