@@ -22,6 +22,35 @@ namespace {
 long double tool_loop_index = 0;
 double mux_input_copy = 0;  // the histogram's normalisation
 
+// What the loop carries from pass to pass in registers: the model's state
+// and held inputs (the contract of DrimFused) and the oscillator's two
+// registers.
+struct LoopHeld {
+    DrimLanes<5> x;
+    DrimLanes<3> u_old;
+    long double s_cur, s_prev;
+};
+
+// The model's general step and the reads of its output slots, for a pass in
+// which the fused step cannot serve (a change, a slot not yet resolved).
+// Out of line, taking and giving back what the loop holds: nothing the loop
+// keeps in registers lives across a call.
+__attribute__((noinline)) LoopHeld general_model_step(LoopHeld held, DrimFused<3, 5, 3, 10>& fused,
+                                                      bool& outputs_held) {
+    DrimInstance* const model = drim_instances[0];
+    DrimColumn<3> y = drim_load_column<3>(drim_outputs[0]);
+    fused.leave(model, held.x, held.u_old, y, drim_outputs[0]);
+    drim_step(model, drim_outputs[0]);
+    sd1.model_handle = 1.0;
+    sd1.out_vout = drim_output(1, 1);
+    sd1.comparator = sd1.out_vout >= sd1.threshold ? 1 : 0;
+    sd1.out_vb = drim_output(1, 2);
+    sd1.out_va = drim_output(1, 3);
+    fused.enter(model, held.x, held.u_old, y);
+    outputs_held = drim_slot_reads(1, 0, 0) && drim_slot_reads(2, 0, 2) && drim_slot_reads(3, 0, 1);
+    return held;
+}
+
 }  // namespace
 
 int main(int, char**) {
@@ -57,32 +86,25 @@ int main(int, char**) {
         simulator_index = static_cast<long double>(step);
         simulator_time = static_cast<long double>(step) * 5e-7;
     };
-    long double s_cur = sd1.s_cur, s_prev = sd1.s_prev;
     const long double osc_coefficient = sd1.osc_coefficient;
-    // The block's signal values; (block_cur, block_prev) is the oscillator
-    // before the block's first pass, and s_cur, s_prev after its last.
-    double signals[SD1_OSC_BLOCK];
-    int osc_pos = SD1_OSC_BLOCK;
-    long double block_cur = s_cur, block_prev = s_prev;
-    // The model's state, held inputs and outputs, in registers between its
-    // general steps (the contract of DrimFused).
     DrimFused<3, 5, 3, 10> fused;
-    DrimLanes<5> x;
-    DrimLanes<3> u_old;
+    LoopHeld held;
+    held.s_cur = sd1.s_cur;
+    held.s_prev = sd1.s_prev;
     DrimColumn<3> y;
-    fused.enter(model, x, u_old, y);
+    fused.enter(model, held.x, held.u_old, y);
+    // The outputs of the last step, as drim_outputs[0] holds them after a
+    // general step.
+    drim_store_column<3>(drim_outputs[0], y);
     bool outputs_held = false;
     do {
         sd1.clock_counter = sd1.clock_counter + 1;
         sd1.mux_control = sd1.comparator;
         // The run-local time is read by nothing.
-        if (osc_pos == SD1_OSC_BLOCK) {
-            block_cur = s_cur;
-            block_prev = s_prev;
-            sd1_oscillate(s_cur, s_prev, osc_coefficient, sd1.amplitude, signals, SD1_OSC_BLOCK);
-            osc_pos = 0;
-        }
-        sd1.signal = signals[osc_pos++];
+        sd1.signal = static_cast<double>(sd1.amplitude * held.s_cur);
+        const long double next = osc_coefficient * held.s_cur - held.s_prev;
+        held.s_prev = held.s_cur;
+        held.s_cur = next;
         mux_input_copy = sd1.mux_input;
         if (sd1.clock_counter >= sd1.clock_period) {
             sd1.clock_counter = 0;
@@ -100,27 +122,20 @@ int main(int, char**) {
         sd1.feedback = sd1_mux_select(sd1.mux_control, sd1.mux_input, -sd1.mux_input);
         // The netlist's slots 1, 2 and 3 read the outputs V(Out), V(B) and
         // V(A), 0, 2 and 1 (its keyword table): while they are resolved so,
-        // an unchanged step takes them from the outputs the loop holds.
+        // an unchanged step takes them from the outputs it forms.
         if (outputs_held && fused.unchanged()) {
             // drim_step, its inputs in call order
-            y = fused.step(x, u_old, DrimLanes<3>{{_mm_set1_pd(sd1.offset), _mm_set1_pd(sd1.feedback),
-                                                   _mm_set1_pd(sd1.signal)}});
+            y = fused.step(held.x, held.u_old, DrimLanes<3>{{_mm_set1_pd(sd1.offset), _mm_set1_pd(sd1.feedback),
+                                                             _mm_set1_pd(sd1.signal)}});
+            drim_store_column<3>(drim_outputs[0], y);
             sd1.model_handle = 1.0;
             sd1.out_vout = drim_element<0>(y);
             sd1.comparator = sd1.out_vout >= sd1.threshold ? 1 : 0;
             sd1.out_vb = drim_element<2>(y);
             sd1.out_va = drim_element<1>(y);
         } else {
-            fused.leave(model, x, u_old, y, drim_outputs[0]);
             form_index();
-            drim_step(model, drim_outputs[0]);
-            sd1.model_handle = 1.0;
-            sd1.out_vout = drim_output(1, 1);
-            sd1.comparator = sd1.out_vout >= sd1.threshold ? 1 : 0;
-            sd1.out_vb = drim_output(1, 2);
-            sd1.out_va = drim_output(1, 3);
-            fused.enter(model, x, u_old, y);
-            outputs_held = drim_slot_reads(1, 0, 0) && drim_slot_reads(2, 0, 2) && drim_slot_reads(3, 0, 1);
+            held = general_model_step(held, fused, outputs_held);
         }
         tool->result = packets_requested;
         itool_histoval_add(sd1.out_vb, mux_input_copy, 0);
@@ -134,10 +149,9 @@ int main(int, char**) {
         ++loop_step;
         ++step;
     } while (step <= 9999999);
-    fused.leave(model, x, u_old, y, drim_outputs[0]);
-    sd1_oscillate(block_cur, block_prev, osc_coefficient, sd1.amplitude, nullptr, osc_pos);
-    sd1.s_cur = block_cur;
-    sd1.s_prev = block_prev;
+    fused.leave(model, held.x, held.u_old, drim_load_column<3>(drim_outputs[0]), drim_outputs[0]);
+    sd1.s_cur = held.s_cur;
+    sd1.s_prev = held.s_prev;
     simulator_index = static_cast<long double>(step);
     simulator_time = static_cast<long double>(step - 1) * 5e-7;  // that of the last pass
     tool_loop_index = static_cast<long double>(loop_step);
