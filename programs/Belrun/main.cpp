@@ -12,7 +12,6 @@
 #include "Integrator2_NI.h"
 #include "program.h"
 #include "sd1_netlist.h"
-#include "sd1_oscillator.h"
 #include "sd1_state.h"
 #include "tavo.h"
 #include "frame_start.h"

@@ -14,7 +14,6 @@
 #include "Integrator2_NI.h"
 #include "program.h"
 #include "sd1_netlist.h"
-#include "sd1_oscillator.h"
 #include "sd1_state.h"
 #include "tavo.h"
 #include "frame_start.h"
@@ -31,6 +30,55 @@ inline void set_double(double& dst, double v) {
     std::memcpy(&old_bits, &dst, sizeof old_bits);
     std::memcpy(&new_bits, &v, sizeof new_bits);
     if (old_bits != new_bits) dst = v;
+}
+
+// What the loop carries from pass to pass in registers: the model's state
+// and held inputs (the contract of DrimFused) and the oscillator's two
+// registers. The loop's calls go through the routines below, which take and
+// give it back, so that none of it lives across a call.
+struct LoopHeld {
+    DrimLanes<5> x;
+    DrimLanes<3> u_old;
+    long double s_cur, s_prev;
+};
+
+// simulator_index and simulator_time of the pass at step.
+void form_index(std::int64_t step) {
+    simulator_index = static_cast<long double>(step);
+    simulator_time = static_cast<long double>(step) * 5e-10;
+}
+
+// duser_drim(0) and the reads of the output slots, for a pass in which the
+// fused step cannot serve (a change, a slot not yet resolved); returns the
+// comparator's decision.
+__attribute__((noinline)) LoopHeld general_model_step(LoopHeld held, DrimFused<3, 5, 3, 10>& fused,
+                                                      bool& outputs_held, std::int64_t step,
+                                                      std::int64_t& comparator) {
+    DrimInstance* const model = drim_instances[0];
+    fused.leave(model, held.x, held.u_old, drim_load_column<3>(drim_outputs[0]), drim_outputs[0]);
+    form_index(step);
+    sd1.model_handle = duser_drim(0);
+    const std::int32_t handle = static_cast<std::int32_t>(sd1.model_handle);
+    sd1.out_vout = drim_output(handle, 1);
+    comparator = sd1.out_vout >= sd1.threshold ? 1 : 0;
+    sd1.comparator = comparator;
+    sd1.out_vb = drim_output(handle, 2);
+    sd1.out_va = drim_output(handle, 3);
+    DrimColumn<3> y;
+    fused.enter(model, held.x, held.u_old, y);
+    outputs_held = drim_slot_reads(1, 0, 0) && drim_slot_reads(2, 0, 2) && drim_slot_reads(3, 0, 1);
+    return held;
+}
+
+// The tool's sample on a 2 MHz tick, with the multiplexer control of the pass.
+__attribute__((noinline)) LoopHeld tick_sample(LoopHeld held, std::int64_t step, std::int64_t mux_control) {
+    sd1.s_cur = held.s_cur;
+    sd1.s_prev = held.s_prev;
+    form_index(step);
+    current_segment = 1;
+    current_tool->result = packets_requested;
+    sd1.packets = itool_fft_sample(static_cast<double>(mux_control), 1.0, 0);
+    return held;
 }
 
 }  // namespace
@@ -67,29 +115,20 @@ void sd1_main() {
     // general model step, an error, the end of the loop.
     std::int64_t step = static_cast<std::int64_t>(simulator_index);
     std::int64_t loop_step = static_cast<std::int64_t>(tool_loop_index);
-    const auto form_index = [&step]() {
-        simulator_index = static_cast<long double>(step);
-        simulator_time = static_cast<long double>(step) * 5e-10;
-    };
     int step_mod_1000 = static_cast<int>(step % 1000);
-    long double s_cur = sd1.s_cur, s_prev = sd1.s_prev;
     const long double osc_coefficient = sd1.osc_coefficient;
-    const double amplitude = sd1.amplitude;
-    // The block's signal values; (block_cur, block_prev) is the oscillator
-    // before the block's first pass, and s_cur, s_prev after its last.
-    double signals[SD1_OSC_BLOCK];
-    int osc_pos = SD1_OSC_BLOCK;
-    long double block_cur = s_cur, block_prev = s_prev;
     // The comparator's decision, carried to the next pass in a register (sd1
     // keeps its copy for the readers outside the loop).
     std::int64_t comparator = sd1.comparator;
-    // The model's state, held inputs and outputs, in registers between its
-    // general steps (the contract of DrimFused).
     DrimFused<3, 5, 3, 10> fused;
-    DrimLanes<5> x;
-    DrimLanes<3> u_old;
+    LoopHeld held;
+    held.s_cur = sd1.s_cur;
+    held.s_prev = sd1.s_prev;
     DrimColumn<3> y;
-    fused.enter(model, x, u_old, y);
+    fused.enter(model, held.x, held.u_old, y);
+    // The outputs of the last step, as drim_outputs[0] holds them after a
+    // general step.
+    drim_store_column<3>(drim_outputs[0], y);
     bool outputs_held = false;
     do {
         // The run-local time is read by nothing.
@@ -98,13 +137,10 @@ void sd1_main() {
         const std::int64_t mux_control = comparator;
         sd1.mux_control = mux_control;
         sd1.clock_counter = sd1.clock_counter + 1;
-        if (osc_pos == SD1_OSC_BLOCK) {
-            block_cur = s_cur;
-            block_prev = s_prev;
-            sd1_oscillate(s_cur, s_prev, osc_coefficient, amplitude, signals, SD1_OSC_BLOCK);
-            osc_pos = 0;
-        }
-        sd1.signal = signals[osc_pos++];
+        const long double s_now = held.s_cur;
+        held.s_cur = osc_coefficient * s_now - held.s_prev;
+        held.s_prev = s_now;
+        sd1.signal = static_cast<double>(sd1.amplitude * s_now);
         if (sd1.clock_counter >= sd1.clock_period) {
             sd1.phase_index = sd1.phase_index + 1;
             sd1.clock_counter = 0;
@@ -115,17 +151,18 @@ void sd1_main() {
         set_double(sd1.Phi1, first_phase ? sd1.switch_closed : sd1.switch_open);
         set_double(sd1.Phi2, first_phase ? sd1.switch_open : sd1.switch_closed);
         if (static_cast<std::uint64_t>(mux_control) > 1) {
-            form_index();
+            form_index(step);
             sd1_mux_error(mux_control);
         }
         sd1.feedback = sd1_mux_select(mux_control, sd1.mux_input, -1.0);
         // The netlist's slots 1, 2 and 3 read the outputs V(Out), V(B) and
         // V(A), 0, 2 and 1 (its keyword table): while they are resolved so,
-        // an unchanged step takes them from the outputs the loop holds.
+        // an unchanged step takes them from the outputs it forms.
         if (outputs_held && fused.unchanged()) {
             // duser_drim(0), its inputs in call order
-            y = fused.step(x, u_old, DrimLanes<3>{{_mm_set1_pd(sd1.offset), _mm_set1_pd(sd1.feedback),
-                                                   _mm_set1_pd(sd1.signal)}});
+            y = fused.step(held.x, held.u_old, DrimLanes<3>{{_mm_set1_pd(sd1.offset), _mm_set1_pd(sd1.feedback),
+                                                             _mm_set1_pd(sd1.signal)}});
+            drim_store_column<3>(drim_outputs[0], y);
             sd1.model_handle = 1.0;
             sd1.out_vout = drim_element<0>(y);
             comparator = sd1.out_vout >= sd1.threshold ? 1 : 0;
@@ -133,28 +170,9 @@ void sd1_main() {
             sd1.out_vb = drim_element<2>(y);
             sd1.out_va = drim_element<1>(y);
         } else {
-            fused.leave(model, x, u_old, y, drim_outputs[0]);
-            form_index();
-            sd1.model_handle = duser_drim(0);
-            const std::int32_t handle = static_cast<std::int32_t>(sd1.model_handle);
-            sd1.out_vout = drim_output(handle, 1);
-            comparator = sd1.out_vout >= sd1.threshold ? 1 : 0;
-            sd1.comparator = comparator;
-            sd1.out_vb = drim_output(handle, 2);
-            sd1.out_va = drim_output(handle, 3);
-            fused.enter(model, x, u_old, y);
-            outputs_held = drim_slot_reads(1, 0, 0) && drim_slot_reads(2, 0, 2) && drim_slot_reads(3, 0, 1);
+            held = general_model_step(held, fused, outputs_held, step, comparator);
         }
-        if (tick) {
-            long double c = block_cur, p = block_prev;
-            sd1_oscillate(c, p, osc_coefficient, amplitude, nullptr, osc_pos);
-            sd1.s_cur = c;
-            sd1.s_prev = p;
-            form_index();
-            current_segment = 1;
-            tool->result = packets_requested;
-            sd1.packets = itool_fft_sample(static_cast<double>(mux_control), 1.0, 0);
-        }
+        if (tick) held = tick_sample(held, step, mux_control);
         if (tool->result >= packets_requested) {
             tool_index = packets_requested;
             packets_requested = packets_requested + 1;
@@ -166,10 +184,9 @@ void sd1_main() {
         ++loop_step;
         if (++step_mod_1000 == 1000) step_mod_1000 = 0;
     } while (tool_index <= 0);
-    fused.leave(model, x, u_old, y, drim_outputs[0]);
-    sd1_oscillate(block_cur, block_prev, osc_coefficient, amplitude, nullptr, osc_pos);
-    sd1.s_cur = block_cur;
-    sd1.s_prev = block_prev;
+    fused.leave(model, held.x, held.u_old, drim_load_column<3>(drim_outputs[0]), drim_outputs[0]);
+    sd1.s_cur = held.s_cur;
+    sd1.s_prev = held.s_prev;
     simulator_index = static_cast<long double>(step);
     simulator_time = static_cast<long double>(step - 1) * 5e-10;  // that of the last pass
     tool_loop_index = static_cast<long double>(loop_step);
