@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstring>
 #include <string>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -39,16 +40,28 @@ struct Change {
     int flags;      // expected of that pass's general step; 0: none runs
 };
 
-class FusedLoop : public ::testing::TestWithParam<Change> {};
+// The change, and whether the parameters are bound as one block of doubles
+// (as a netlist's record binds them) or scattered.
+class FusedLoop : public ::testing::TestWithParam<std::tuple<Change, bool>> {};
+
+// Parameter i of a bench, wherever it is bound.
+double& parameter(Bench& bench, int i) { return *bench.parameter_ptrs[i]; }
 
 // Both instances run the same inputs, one through the general halves and one
 // as a fused loop drives it; every output of every pass has the same bits,
 // and the change is seen in the pass it was made, with its rebuild.
 TEST_P(FusedLoop, SeesEveryChangeAndGivesTheBitsOfTheGeneralStep) {
-    const Change& c = GetParam();
+    const Change& c = std::get<0>(GetParam());
+    const bool scattered = std::get<1>(GetParam());
     Bench general_bench, fused_bench;
     DrimInstance* general = counted_integrator(general_bench);
     DrimInstance* s = counted_integrator(fused_bench);
+    double spread[20] = {};
+    if (scattered)
+        for (int i = 0; i < 10; ++i) {
+            fused_bench.parameter_ptrs[i] = &spread[2 * (9 - i)];
+            parameter(fused_bench, i) = fused_bench.parameters[i];
+        }
 
     DrimFused<3, 5, 3, 10> fused;
     DrimLanes<5> x;
@@ -63,12 +76,12 @@ TEST_P(FusedLoop, SeesEveryChangeAndGivesTheBitsOfTheGeneralStep) {
         general_bench.inputs[1] = fused_bench.inputs[1] = feedback;
         general_bench.inputs[2] = fused_bench.inputs[2] = signal;
         if (pass == 10 || pass == 11) {  // a clock edge and back: rebuilds, the second from the cache
-            std::swap(general_bench.parameters[8], general_bench.parameters[9]);
-            std::swap(fused_bench.parameters[8], fused_bench.parameters[9]);
+            std::swap(parameter(general_bench, 8), parameter(general_bench, 9));
+            std::swap(parameter(fused_bench, 8), parameter(fused_bench, 9));
         }
         if (pass == change_at) {
-            (c.parameter < 0 ? general_bench.h : general_bench.parameters[c.parameter]) = c.value;
-            (c.parameter < 0 ? fused_bench.h : fused_bench.parameters[c.parameter]) = c.value;
+            (c.parameter < 0 ? general_bench.h : parameter(general_bench, c.parameter)) = c.value;
+            (c.parameter < 0 ? fused_bench.h : parameter(fused_bench, c.parameter)) = c.value;
         }
         DRIM_STEP_Tminus(general);
         DRIM_STEP_Tplus(general);
@@ -109,17 +122,18 @@ TEST_P(FusedLoop, SeesEveryChangeAndGivesTheBitsOfTheGeneralStep) {
 
 INSTANTIATE_TEST_SUITE_P(
     Changes, FusedLoop,
-    ::testing::Values(Change{"capacitance C_3", 3, 6e-13, CHANGED_CAPACITANCE},
+    ::testing::Combine(::testing::Values(Change{"capacitance C_3", 3, 6e-13, CHANGED_CAPACITANCE},
                       Change{"last capacitance C_o", 5, 5e-13, CHANGED_CAPACITANCE},
                       Change{"transconductance Gm", 6, 3e-4, CHANGED_PARAMETER},
                       Change{"last parameter PHIb", 9, 2e9, CHANGED_PARAMETER},
                       Change{"step h", -1, 1e-9, CHANGED_STEP},
                       Change{"the same value again", 7, 2.5999999999700003e-8, 0}),
-    [](const ::testing::TestParamInfo<Change>& info) {
-        std::string name = info.param.what;
+                       ::testing::Bool()),
+    [](const ::testing::TestParamInfo<std::tuple<Change, bool>>& info) {
+        std::string name = std::get<0>(info.param).what;
         for (char& ch : name)
             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        return name;
+        return name + (std::get<1>(info.param) ? "_scattered" : "_block");
     });
 
 TEST(FusedLoop, AnInstanceThatCannotBeFusedAlwaysTakesTheGeneralStep) {
