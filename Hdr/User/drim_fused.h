@@ -11,9 +11,10 @@
 // input columns (no unit input) and P parameters:
 //
 // - Between enter() and leave() the loop owns the model's state x (each
-//   element in both lanes of its register, as the products take it), its held
-//   inputs u_old (the same) and its outputs y, in values of its own; the instance's x, u,
-//   u_old, output_values and output targets are stale until leave().
+//   element in both lanes of its register, as the products take it), its
+//   held inputs u_old (the same) and its outputs y, in values of its own; the
+//   instance's x, u, u_old, output_values and output targets, and the
+//   caller's copy of the outputs, are stale until leave().
 // - Each pass, unchanged() tells, reading h and every parameter through its
 //   pointer, whether DRIM_STEP_Tplus would find nothing changed. When it does,
 //   step() makes both halves with the operations of the general path in their
@@ -25,6 +26,9 @@
 //   instance that has not built yet, or on one that cannot be fused (other
 //   sizes, a unit input, parameter passes, extra parameters), makes
 //   unchanged() false.
+// - The values stay in registers only while none of them lives across a
+//   call: a loop makes its calls through routines that take them and give
+//   them back.
 //
 // The matrices are copied at enter() into aligned storage whose columns start
 // on whole pairs, so that their loads fold into the multiplies.
