@@ -26,7 +26,6 @@ namespace {
 constexpr double sampling_frequency = 2e6;
 constexpr double sampling_period = 5e-7;
 
-
 [[noreturn]] void check_error(std::int32_t instance, const char* detail) {
     tavo_fprintf(stderr, "\nTAVO Run Time Error:        (histoval[%d])\n", instance);
     std::fputs(detail, stderr);

@@ -90,7 +90,9 @@ TEST_P(FusedLoop, SeesEveryChangeAndGivesTheBitsOfTheGeneralStep) {
         if (fused.unchanged()) {
             y = fused.step(x, u_old, DrimLanes<3>{{_mm_set1_pd(fused_bench.inputs[0]), _mm_set1_pd(feedback),
                                                    _mm_set1_pd(signal)}});
-            for (int j = 0; j < 3; ++j) outputs[j] = j == 0 ? drim_element<0>(y) : j == 1 ? drim_element<1>(y) : drim_element<2>(y);
+            outputs[0] = drim_element<0>(y);
+            outputs[1] = drim_element<1>(y);
+            outputs[2] = drim_element<2>(y);
         } else {
             fused.leave(s, x, u_old, y, outputs);
             drim_step(s, outputs);
@@ -105,7 +107,8 @@ TEST_P(FusedLoop, SeesEveryChangeAndGivesTheBitsOfTheGeneralStep) {
             EXPECT_EQ(fills, fills_before) << c.what;
         }
         for (int j = 0; j < 3; ++j)
-            ASSERT_TRUE(same_bits(outputs[j], general_bench.targets[j])) << c.what << ": pass " << pass << " output " << j;
+            ASSERT_TRUE(same_bits(outputs[j], general_bench.targets[j]))
+                << c.what << ": pass " << pass << " output " << j;
     }
     // The first pass, the clock edge and its return, and the change.
     EXPECT_EQ(general_steps, 3 + (c.flags != 0 ? 1 : 0)) << c.what;
