@@ -10,51 +10,56 @@
 // The contract of a fused loop, for a model of A linear outputs, N states, M
 // input columns (no unit input) and P parameters:
 //
-// - Between enter() and leave() the loop owns the model's state x (each
-//   element in both lanes of its register, as the products take it), its
-//   held inputs u_old (the same) and its outputs y, in values of its own; the
+// - An unchanged step forms y = C x + D u and, on the same x and u, the state
+//   that the next step's first half forms, PHI x + drim_B u: the rows of PHI
+//   and C stacked, and those of drim_B and D, so that one product of each
+//   serves both. Every row keeps the operations of the general path in their
+//   order (its product over x formed, its product over u formed, then the
+//   two added), so every output bit is the same; only the advance of x is
+//   made one half-step early, with the matrices that the next first half
+//   would use (a build happens in a second half, after it).
+// - Between enter() and leave() the loop holds that advanced state, each
+//   element in both lanes of its register as the products take it. The
 //   instance's x, u, u_old, output_values and output targets, and the
 //   caller's copy of the outputs, are stale until leave().
 // - Each pass, unchanged() tells, reading h and every parameter through its
-//   pointer, whether DRIM_STEP_Tplus would find nothing changed. When it does,
-//   step() makes both halves with the operations of the general path in their
-//   order (PHI x and drim_B u_old formed, then added; C x and D u formed, then
-//   added), so every output bit is the same. When it does not, the loop calls
-//   leave(), the general step (drim_step or duser_drim), then enter(), which
-//   copies the new build's matrices.
+//   pointer, whether DRIM_STEP_Tplus would find nothing changed. When it
+//   does, step() makes the pass; when it does not, the loop calls leave(), the
+//   general step (drim_step or duser_drim), then enter(), which copies the
+//   new build's matrices.
 // - The first pass of a run always takes the general step: enter() on an
 //   instance that has not built yet, or on one that cannot be fused (other
-//   sizes, a unit input, parameter passes, extra parameters), makes
-//   unchanged() false.
-// - The values stay in registers only while none of them lives across a
-//   call: a loop makes its calls through routines that take them and give
-//   them back.
+//   sizes, a unit input, parameter passes, extra parameters),
+//   makes unchanged() false.
+// - The held state stays in registers only while it does not live across a
+//   call: a loop makes its calls through routines that take it and give it
+//   back.
 //
 // The matrices are copied at enter() into aligned storage whose columns start
 // on whole pairs, so that their loads fold into the multiplies.
 template <int A, int N, int M, int P>
 struct DrimFused {
-    static constexpr int LDN = (N + 1) / 2 * 2;
-    static constexpr int LDA = (A + 1) / 2 * 2;
+    static constexpr int ROWS = N + A;                // the stacked rows: the state, then the outputs
+    static constexpr int LDS = (ROWS + 1) / 2 * 2;    // column stride of the stacked matrices
     static constexpr int LDP = (P + 1) / 2 * 2;
 
-    alignas(16) double phi[N * LDN];
-    alignas(16) double drim_b[M * LDN];
-    alignas(16) double c[N * LDA];
-    alignas(16) double d[M * LDA];
-    alignas(16) double raw[LDP];  // raw_values of the build
-    double h;                     // the step of the build
+    alignas(16) double over_x[N * LDS];  // PHI over C
+    alignas(16) double over_u[M * LDS];  // drim_B over D
+    alignas(16) double raw[LDP];         // raw_values of the build
+    double state[N];                     // x of the last step (before the held advance)
+    double inputs[M];                    // u of the last step
+    double h;                            // the step of the build
     const double* h_source;
     double* const* sources;  // the parameter pointers
     const double* block;     // sources[0] when the parameters are P consecutive doubles, else null
     bool usable;
 
-    // The state, held inputs and outputs of the instance, and its matrices.
-    DRIM_INLINE void enter(const DrimInstance* s, DrimLanes<N>& x, DrimLanes<M>& u_old, DrimColumn<A>& y) {
+    // The matrices of the instance's build, and the advance of its state.
+    DRIM_INLINE void enter(const DrimInstance* s, DrimLanes<N>& x) {
         copy_build(s);
-        x = drim_lanes<N>(s->x.data());
-        u_old = drim_lanes<M>(s->u_old.data());
-        y = drim_load_column<A>(s->output_values);
+        for (int i = 0; i < N; ++i) state[i] = s->x(i, 0);
+        for (int i = 0; i < M; ++i) inputs[i] = s->u_old(i, 0);
+        x = advanced(stacked(drim_lanes<N>(state), drim_lanes<M>(inputs)));
     }
 
     // Whether the second half of the next step would find nothing changed:
@@ -80,38 +85,61 @@ struct DrimFused {
         return _mm_movemask_pd(differ) == 0;
     }
 
-    // Both halves of an unchanged step: x <- PHI x + drim_B u_old; u_old <- u
-    // (the inputs latched, each in both lanes); returns y = C x + D u_old.
-    DRIM_INLINE DrimColumn<A> step(DrimLanes<N>& x, DrimLanes<M>& u_old, const DrimLanes<M>& u) const {
-        const DrimColumn<N> first = drim_product_aligned<N, N, LDN>(phi, x);
-        const DrimColumn<N> second = drim_product_aligned<N, M, LDN>(drim_b, u_old);
-        x = drim_lanes<N>(drim_add<N>(first, second));
-        const DrimColumn<A> cx = drim_product_aligned<A, N, LDA>(c, x);
-        u_old = u;
-        return drim_add<A>(cx, drim_product_aligned<A, M, LDA>(d, u_old));
+    // The rest of an unchanged step once its inputs u are latched (each in
+    // both lanes): x, the advanced state held, is the step's state; returns
+    // the stacked rows, y from row N on (output()), and holds the next
+    // advance.
+    DRIM_INLINE DrimColumn<ROWS> step(DrimLanes<N>& x, const DrimLanes<M>& u) {
+#pragma GCC unroll 8
+        for (int i = 0; i < N; ++i) _mm_store_sd(state + i, x.lane[i]);
+#pragma GCC unroll 8
+        for (int i = 0; i < M; ++i) _mm_store_sd(inputs + i, u.lane[i]);
+        const DrimColumn<ROWS> rows = stacked(x, u);
+        x = advanced(rows);
+        return rows;
+    }
+
+    // Output I of the stacked rows of a step.
+    template <int I>
+    static DRIM_INLINE double output(const DrimColumn<ROWS>& rows) {
+        return drim_element<N + I>(rows);
     }
 
     // Hands the state back: the instance as its own unchanged steps would
     // have left it, and outputs (the caller's copy of the published outputs,
-    // as drim_step makes it) <- y.
-    DRIM_INLINE void leave(DrimInstance* s, const DrimLanes<N>& x, const DrimLanes<M>& u_old, const DrimColumn<A>& y,
-                           double* outputs) const {
-        double* state = s->x.data();
-#pragma GCC unroll 8
-        for (int i = 0; i < N; ++i) _mm_store_sd(state + i, x.lane[i]);
-        double* u = s->u.data();
-        double* held = s->u_old.data();
-#pragma GCC unroll 8
-        for (int i = 0; i < M; ++i) {
-            _mm_store_sd(u + i, u_old.lane[i]);
-            _mm_store_sd(held + i, u_old.lane[i]);
+    // as drim_step makes it) <- y of the last step, formed again.
+    DRIM_INLINE void leave(DrimInstance* s, double* outputs) const {
+        if (!usable) return;  // no step was fused since enter()
+        const DrimColumn<ROWS> rows = stacked(drim_lanes<N>(state), drim_lanes<M>(inputs));
+        double y[ROWS];
+        drim_store_column<ROWS>(y, rows);
+        for (int i = 0; i < N; ++i) s->x(i, 0) = state[i];
+        for (int i = 0; i < M; ++i) s->u(i, 0) = s->u_old(i, 0) = inputs[i];
+        for (int i = 0; i < A; ++i) {
+            s->output_values[i] = y[N + i];
+            *s->output_targets[i] = y[N + i];
+            outputs[i] = y[N + i];
         }
-        drim_store_column<A>(s->output_values, y);
-        drim_scatter_column<A>(s->output_targets, y);
-        drim_store_column<A>(outputs, y);
         s->input_part_current = 0;
         s->last_passes = 0;
         s->last_flags = 0;
+    }
+
+    // Rows 0 to N-1: PHI x + drim_B u; rows N on: C x + D u.
+    DRIM_INLINE DrimColumn<ROWS> stacked(const DrimLanes<N>& x, const DrimLanes<M>& u) const {
+        const DrimColumn<ROWS> first = drim_product_aligned<ROWS, N, LDS>(over_x, x);
+        const DrimColumn<ROWS> second = drim_product_aligned<ROWS, M, LDS>(over_u, u);
+        return drim_add<ROWS>(first, second);
+    }
+
+    // The state rows of a stacked result, each in both lanes.
+    static DRIM_INLINE DrimLanes<N> advanced(const DrimColumn<ROWS>& rows) {
+        DrimLanes<N> l;
+#pragma GCC unroll 8
+        for (int j = 0; j < N; ++j)
+            l.lane[j] = j % 2 ? _mm_unpackhi_pd(rows.pair[j / 2], rows.pair[j / 2])
+                              : _mm_unpacklo_pd(rows.pair[j / 2], rows.pair[j / 2]);
+        return l;
     }
 
     // Out of line: it runs once a build.
@@ -120,10 +148,8 @@ struct DrimFused {
                  s->input_count == M && s->parameter_count == P && s->extra_count == 0 && s->extra_bound == 0 &&
                  s->max_iterations == 0 && s->pending_flags == 0;
         if (!usable) return;
-        copy_columns<N, N, LDN>(phi, s->PHI.data());
-        copy_columns<N, M, LDN>(drim_b, s->drim_B.data());
-        copy_columns<A, N, LDA>(c, s->C.data());
-        copy_columns<A, M, LDA>(d, s->D.data());
+        stack_columns<N>(over_x, s->PHI.data(), s->C.data());
+        stack_columns<M>(over_u, s->drim_B.data(), s->D.data());
         for (int i = 0; i < LDP; ++i) raw[i] = i < P ? s->raw_values[i] : 0.0;
         h = s->h;
         h_source = s->h_source;
@@ -133,11 +159,13 @@ struct DrimFused {
             if (sources[i] != sources[0] + i) block = nullptr;
     }
 
-    // An R x K column-major matrix into columns LD apart (the padding 0).
-    template <int R, int K, int LD>
-    static void copy_columns(double* to, const double* from) {
+    // Column j of the N x K upper and A x K lower column-major matrices into
+    // column j of to, LDS apart (the padding 0).
+    template <int K>
+    static void stack_columns(double* to, const double* upper, const double* lower) {
         for (int j = 0; j < K; ++j)
-            for (int i = 0; i < LD; ++i) to[j * LD + i] = i < R ? from[j * R + i] : 0.0;
+            for (int i = 0; i < LDS; ++i)
+                to[j * LDS + i] = i < N ? upper[j * N + i] : i < ROWS ? lower[j * A + i - N] : 0.0;
     }
 };
 

@@ -21,12 +21,15 @@ namespace {
 long double tool_loop_index = 0;
 double mux_input_copy = 0;  // the histogram's normalisation
 
+// The fused step of the netlist's model (3 outputs, 5 states, 3 inputs, 10
+// parameters).
+typedef DrimFused<3, 5, 3, 10> Fused;
+
 // What the loop carries from pass to pass in registers: the model's state
-// and held inputs (the contract of DrimFused) and the oscillator's two
+// advanced one half-step (the contract of DrimFused) and the oscillator's two
 // registers.
 struct LoopHeld {
     DrimLanes<5> x;
-    DrimLanes<3> u_old;
     long double s_cur, s_prev;
 };
 
@@ -34,18 +37,17 @@ struct LoopHeld {
 // which the fused step cannot serve (a change, a slot not yet resolved).
 // Out of line, taking and giving back what the loop holds: nothing the loop
 // keeps in registers lives across a call.
-__attribute__((noinline)) LoopHeld general_model_step(LoopHeld held, DrimFused<3, 5, 3, 10>& fused,
+__attribute__((noinline)) LoopHeld general_model_step(LoopHeld held, Fused& fused,
                                                       bool& outputs_held) {
     DrimInstance* const model = drim_instances[0];
-    DrimColumn<3> y = drim_load_column<3>(drim_outputs[0]);
-    fused.leave(model, held.x, held.u_old, y, drim_outputs[0]);
+    fused.leave(model, drim_outputs[0]);
     drim_step(model, drim_outputs[0]);
     sd1.model_handle = 1.0;
     sd1.out_vout = drim_output(1, 1);
     sd1.comparator = sd1.out_vout >= sd1.threshold ? 1 : 0;
     sd1.out_vb = drim_output(1, 2);
     sd1.out_va = drim_output(1, 3);
-    fused.enter(model, held.x, held.u_old, y);
+    fused.enter(model, held.x);
     outputs_held = drim_slot_reads(1, 0, 0) && drim_slot_reads(2, 0, 2) && drim_slot_reads(3, 0, 1);
     return held;
 }
@@ -86,15 +88,11 @@ int main(int, char**) {
         simulator_time = static_cast<long double>(step) * 5e-7;
     };
     const long double osc_coefficient = sd1.osc_coefficient;
-    DrimFused<3, 5, 3, 10> fused;
+    Fused fused;
     LoopHeld held;
     held.s_cur = sd1.s_cur;
     held.s_prev = sd1.s_prev;
-    DrimColumn<3> y;
-    fused.enter(model, held.x, held.u_old, y);
-    // The outputs of the last step, as drim_outputs[0] holds them after a
-    // general step.
-    drim_store_column<3>(drim_outputs[0], y);
+    fused.enter(model, held.x);
     bool outputs_held = false;
     do {
         sd1.clock_counter = sd1.clock_counter + 1;
@@ -124,14 +122,14 @@ int main(int, char**) {
         // an unchanged step takes them from the outputs it forms.
         if (outputs_held && fused.unchanged()) {
             // drim_step, its inputs in call order
-            y = fused.step(held.x, held.u_old, DrimLanes<3>{{_mm_set1_pd(sd1.offset), _mm_set1_pd(sd1.feedback),
-                                                             _mm_set1_pd(sd1.signal)}});
-            drim_store_column<3>(drim_outputs[0], y);
+            const DrimColumn<Fused::ROWS> rows =
+                fused.step(held.x, DrimLanes<3>{{_mm_set1_pd(sd1.offset), _mm_set1_pd(sd1.feedback),
+                                                 _mm_set1_pd(sd1.signal)}});
             sd1.model_handle = 1.0;
-            sd1.out_vout = drim_element<0>(y);
+            sd1.out_vout = Fused::output<0>(rows);
             sd1.comparator = sd1.out_vout >= sd1.threshold ? 1 : 0;
-            sd1.out_vb = drim_element<2>(y);
-            sd1.out_va = drim_element<1>(y);
+            sd1.out_vb = Fused::output<2>(rows);
+            sd1.out_va = Fused::output<1>(rows);
         } else {
             form_index();
             held = general_model_step(held, fused, outputs_held);
@@ -148,7 +146,7 @@ int main(int, char**) {
         ++loop_step;
         ++step;
     } while (step <= 9999999);
-    fused.leave(model, held.x, held.u_old, drim_load_column<3>(drim_outputs[0]), drim_outputs[0]);
+    fused.leave(model, drim_outputs[0]);
     sd1.s_cur = held.s_cur;
     sd1.s_prev = held.s_prev;
     simulator_index = static_cast<long double>(step);

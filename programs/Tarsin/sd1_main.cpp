@@ -32,13 +32,16 @@ inline void set_double(double& dst, double v) {
     if (old_bits != new_bits) dst = v;
 }
 
+// The fused step of the netlist's model (3 outputs, 5 states, 3 inputs, 10
+// parameters).
+typedef DrimFused<3, 5, 3, 10> Fused;
+
 // What the loop carries from pass to pass in registers: the model's state
-// and held inputs (the contract of DrimFused) and the oscillator's two
+// advanced one half-step (the contract of DrimFused) and the oscillator's two
 // registers. The loop's calls go through the routines below, which take and
 // give it back, so that none of it lives across a call.
 struct LoopHeld {
     DrimLanes<5> x;
-    DrimLanes<3> u_old;
     long double s_cur, s_prev;
 };
 
@@ -51,11 +54,11 @@ void form_index(std::int64_t step) {
 // duser_drim(0) and the reads of the output slots, for a pass in which the
 // fused step cannot serve (a change, a slot not yet resolved); returns the
 // comparator's decision.
-__attribute__((noinline)) LoopHeld general_model_step(LoopHeld held, DrimFused<3, 5, 3, 10>& fused,
+__attribute__((noinline)) LoopHeld general_model_step(LoopHeld held, Fused& fused,
                                                       bool& outputs_held, std::int64_t step,
                                                       std::int64_t& comparator) {
     DrimInstance* const model = drim_instances[0];
-    fused.leave(model, held.x, held.u_old, drim_load_column<3>(drim_outputs[0]), drim_outputs[0]);
+    fused.leave(model, drim_outputs[0]);
     form_index(step);
     sd1.model_handle = duser_drim(0);
     const std::int32_t handle = static_cast<std::int32_t>(sd1.model_handle);
@@ -64,8 +67,7 @@ __attribute__((noinline)) LoopHeld general_model_step(LoopHeld held, DrimFused<3
     sd1.comparator = comparator;
     sd1.out_vb = drim_output(handle, 2);
     sd1.out_va = drim_output(handle, 3);
-    DrimColumn<3> y;
-    fused.enter(model, held.x, held.u_old, y);
+    fused.enter(model, held.x);
     outputs_held = drim_slot_reads(1, 0, 0) && drim_slot_reads(2, 0, 2) && drim_slot_reads(3, 0, 1);
     return held;
 }
@@ -120,15 +122,11 @@ void sd1_main() {
     // The comparator's decision, carried to the next pass in a register (sd1
     // keeps its copy for the readers outside the loop).
     std::int64_t comparator = sd1.comparator;
-    DrimFused<3, 5, 3, 10> fused;
+    Fused fused;
     LoopHeld held;
     held.s_cur = sd1.s_cur;
     held.s_prev = sd1.s_prev;
-    DrimColumn<3> y;
-    fused.enter(model, held.x, held.u_old, y);
-    // The outputs of the last step, as drim_outputs[0] holds them after a
-    // general step.
-    drim_store_column<3>(drim_outputs[0], y);
+    fused.enter(model, held.x);
     bool outputs_held = false;
     do {
         // The run-local time is read by nothing.
@@ -160,15 +158,15 @@ void sd1_main() {
         // an unchanged step takes them from the outputs it forms.
         if (outputs_held && fused.unchanged()) {
             // duser_drim(0), its inputs in call order
-            y = fused.step(held.x, held.u_old, DrimLanes<3>{{_mm_set1_pd(sd1.offset), _mm_set1_pd(sd1.feedback),
-                                                             _mm_set1_pd(sd1.signal)}});
-            drim_store_column<3>(drim_outputs[0], y);
+            const DrimColumn<Fused::ROWS> rows =
+                fused.step(held.x, DrimLanes<3>{{_mm_set1_pd(sd1.offset), _mm_set1_pd(sd1.feedback),
+                                                 _mm_set1_pd(sd1.signal)}});
             sd1.model_handle = 1.0;
-            sd1.out_vout = drim_element<0>(y);
+            sd1.out_vout = Fused::output<0>(rows);
             comparator = sd1.out_vout >= sd1.threshold ? 1 : 0;
             sd1.comparator = comparator;
-            sd1.out_vb = drim_element<2>(y);
-            sd1.out_va = drim_element<1>(y);
+            sd1.out_vb = Fused::output<2>(rows);
+            sd1.out_va = Fused::output<1>(rows);
         } else {
             held = general_model_step(held, fused, outputs_held, step, comparator);
         }
@@ -184,7 +182,7 @@ void sd1_main() {
         ++loop_step;
         if (++step_mod_1000 == 1000) step_mod_1000 = 0;
     } while (tool_index <= 0);
-    fused.leave(model, held.x, held.u_old, drim_load_column<3>(drim_outputs[0]), drim_outputs[0]);
+    fused.leave(model, drim_outputs[0]);
     sd1.s_cur = held.s_cur;
     sd1.s_prev = held.s_prev;
     simulator_index = static_cast<long double>(step);

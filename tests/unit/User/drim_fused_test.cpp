@@ -63,12 +63,11 @@ TEST_P(FusedLoop, SeesEveryChangeAndGivesTheBitsOfTheGeneralStep) {
             parameter(fused_bench, i) = fused_bench.parameters[i];
         }
 
-    DrimFused<3, 5, 3, 10> fused;
+    typedef DrimFused<3, 5, 3, 10> Fused;
+    Fused fused;
     DrimLanes<5> x;
-    DrimLanes<3> u_old;
-    DrimColumn<3> y;
     double outputs[64] = {};
-    fused.enter(s, x, u_old, y);
+    fused.enter(s, x);
     constexpr int passes = 40, change_at = 25;
     int general_steps = 0;
     for (int pass = 0; pass < passes; ++pass) {
@@ -88,15 +87,15 @@ TEST_P(FusedLoop, SeesEveryChangeAndGivesTheBitsOfTheGeneralStep) {
 
         const int fills_before = fills;
         if (fused.unchanged()) {
-            y = fused.step(x, u_old, DrimLanes<3>{{_mm_set1_pd(fused_bench.inputs[0]), _mm_set1_pd(feedback),
-                                                   _mm_set1_pd(signal)}});
-            outputs[0] = drim_element<0>(y);
-            outputs[1] = drim_element<1>(y);
-            outputs[2] = drim_element<2>(y);
+            const DrimColumn<Fused::ROWS> rows = fused.step(
+                x, DrimLanes<3>{{_mm_set1_pd(fused_bench.inputs[0]), _mm_set1_pd(feedback), _mm_set1_pd(signal)}});
+            outputs[0] = Fused::output<0>(rows);
+            outputs[1] = Fused::output<1>(rows);
+            outputs[2] = Fused::output<2>(rows);
         } else {
-            fused.leave(s, x, u_old, y, outputs);
+            fused.leave(s, outputs);
             drim_step(s, outputs);
-            fused.enter(s, x, u_old, y);
+            fused.enter(s, x);
             ++general_steps;
             if (pass == change_at) {
                 EXPECT_EQ(s->last_flags, c.flags) << c.what;
@@ -113,7 +112,7 @@ TEST_P(FusedLoop, SeesEveryChangeAndGivesTheBitsOfTheGeneralStep) {
     // The first pass, the clock edge and its return, and the change.
     EXPECT_EQ(general_steps, 3 + (c.flags != 0 ? 1 : 0)) << c.what;
     double row[3];
-    fused.leave(s, x, u_old, y, row);
+    fused.leave(s, row);
     for (int i = 0; i < 5; ++i) EXPECT_TRUE(same_bits(s->x(i, 0), general->x(i, 0))) << "x" << i;
     for (int i = 0; i < 3; ++i) {
         EXPECT_TRUE(same_bits(s->u_old(i, 0), general->u_old(i, 0))) << "u_old" << i;
@@ -150,14 +149,12 @@ TEST(FusedLoop, AnInstanceThatCannotBeFusedAlwaysTakesTheGeneralStep) {
     drim_step(s, outputs);
     DrimFused<3, 5, 3, 10> fused;
     DrimLanes<5> x;
-    DrimLanes<3> u_old;
-    DrimColumn<3> y;
-    fused.enter(s, x, u_old, y);
+    fused.enter(s, x);
     EXPECT_FALSE(fused.unchanged());
     // A model of other sizes neither.
     DrimFused<3, 5, 3, 9> other;
     s->max_iterations = 0;
-    other.enter(s, x, u_old, y);
+    other.enter(s, x);
     EXPECT_FALSE(other.unchanged());
 }
 
