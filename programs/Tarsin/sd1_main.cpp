@@ -51,9 +51,9 @@ void form_index(std::int64_t step) {
     simulator_time = static_cast<long double>(step) * 5e-10;
 }
 
-// duser_drim(0) and the reads of the output slots, for a pass in which the
-// fused step cannot serve (a change, a slot not yet resolved); returns the
-// comparator's decision.
+// duser_drim(0), the reads of the output slots and the comparator, for a
+// pass in which the fused step cannot serve (a change, a slot not yet
+// resolved).
 __attribute__((noinline)) LoopHeld general_model_step(LoopHeld held, Fused& fused,
                                                       bool& outputs_held, std::int64_t step,
                                                       std::int64_t& comparator) {
