@@ -25,8 +25,6 @@ namespace {
 constexpr double sampling_frequency = 2e6;
 constexpr double sampling_period = 5e-7;
 
-constexpr std::int32_t counter_max = INT32_MAX;
-
 [[noreturn]] void check_error(std::int32_t instance, const char* detail) {
     tavo_fprintf(stderr, "\nTAVO Run Time Error:        (histoval[%d])\n", instance);
     std::fputs(detail, stderr);
@@ -104,34 +102,6 @@ void itool_histoval_open(const char* file_name, const char* node_name, double mi
     f1printf(s, "%sHz\n", eng(sampling_frequency, 6));
     result_key(s, "sampling period");
     f1printf(s, "%ss\n", eng(sampling_period, 6));
-}
-
-std::int64_t itool_histoval_add(double value, double normalization, std::int32_t instance) {
-    const HistogramTool& h = itool_histoval_tool;
-    const double v = value / normalization;
-    std::int64_t index;
-    if (v <= h.min) {
-        index = 0;
-    } else if (v >= h.max) {
-        index = h.bins - 1;
-    } else {
-        // Rounded half away from zero. t is positive here; a t that is not
-        // (not a number, or zero after underflow) counts in bin 0, and one
-        // at or beyond N (a bin width that underflowed) in the overflow
-        // counter, so that no index leaves the block.
-        const double t = (v - h.min) / h.width;
-        if (!(t > 0)) {
-            index = 0;
-        } else if (t >= h.bins) {
-            index = h.bins;
-        } else {
-            index = static_cast<std::int64_t>(t + 0.5);
-        }
-    }
-    // A full counter stays at its largest value instead of overflowing.
-    std::int32_t& counter = itool_histoval_instances[instance].counters[index];
-    if (counter != counter_max) ++counter;
-    return index;
 }
 
 void itool_histoval_clear(std::int32_t count, std::int32_t instance) {

@@ -35,6 +35,8 @@ struct HistogramTool {
 };
 
 extern HistogramTool itool_histoval_tool;
+// The program's instances (program.h).
+extern HistogramInstance itool_histoval_instances[];
 
 // Instance 0 sets the reference file name, bins and limits and validates
 // them; every later instance must repeat them exactly. Ends the run on an
@@ -48,7 +50,35 @@ void itool_histoval_open(const char* file_name, const char* node_name, double mi
 
 // Counts value / normalization in the bin nearest to it (index N when it
 // rounds beyond the last bin, 0 when it is not a number); returns the index.
-std::int64_t itool_histoval_add(double value, double normalization, std::int32_t instance);
+// Inline: a program calls it on every step, and a call there would cost the
+// loop the registers it holds.
+inline std::int64_t itool_histoval_add(double value, double normalization, std::int32_t instance) {
+    const HistogramTool& h = itool_histoval_tool;
+    const double v = value / normalization;
+    std::int64_t index;
+    if (v <= h.min) {
+        index = 0;
+    } else if (v >= h.max) {
+        index = h.bins - 1;
+    } else {
+        // Rounded half away from zero. t is positive here; a t that is not
+        // (not a number, or zero after underflow) counts in bin 0, and one
+        // at or beyond N (a bin width that underflowed) in the overflow
+        // counter, so that no index leaves the block.
+        const double t = (v - h.min) / h.width;
+        if (!(t > 0)) {
+            index = 0;
+        } else if (t >= h.bins) {
+            index = h.bins;
+        } else {
+            index = static_cast<std::int64_t>(t + 0.5);
+        }
+    }
+    // A full counter stays at its largest value instead of overflowing.
+    std::int32_t& counter = itool_histoval_instances[instance].counters[index];
+    if (counter != INT32_MAX) ++counter;
+    return index;
+}
 
 // Sets the instance's first count counters to 0 (nothing when count <= 0;
 // at most the N + 1 counters of the block).

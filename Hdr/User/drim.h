@@ -66,6 +66,12 @@ inline double drim_output(std::int32_t handle, std::int32_t slot) {
     return drim_output_resolve(handle, slot);
 }
 std::int32_t drim_find_output(std::int32_t instance, std::int32_t slot);
+// Whether the slot is resolved to output `output` of the instance, so that
+// drim_output(handle, slot) gives drim_outputs[instance][output]: a loop that
+// holds the instance's outputs itself may then take that one instead.
+inline bool drim_slot_reads(std::int32_t slot, std::int32_t instance, std::int32_t output) {
+    return drim_slot_resolved[slot] && drim_slot_value[slot] == &drim_outputs[instance][output];
+}
 
 void drim_check_parameters(PointerArray* pointer_array, std::int32_t instance);
 std::uint32_t drim_check_tag(std::uint32_t instance, std::int32_t slot);

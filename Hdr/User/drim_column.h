@@ -54,6 +54,14 @@ DRIM_INLINE void drim_scatter_column(double* const* targets, const DrimColumn<R>
     if (R % 2) _mm_store_sd(targets[R - 1], c.pair[R / 2]);
 }
 
+// Element I of a column held in registers.
+template <int I, int R>
+DRIM_INLINE double drim_element(const DrimColumn<R>& c) {
+    static_assert(I >= 0 && I < R, "an element of the column");
+    const __m128d p = c.pair[I / 2];
+    return _mm_cvtsd_f64(I % 2 ? _mm_unpackhi_pd(p, p) : p);
+}
+
 // r(i) <- a(i) + b(i).
 template <int R>
 DRIM_INLINE DrimColumn<R> drim_add(const DrimColumn<R>& a, const DrimColumn<R>& b) {
@@ -97,6 +105,27 @@ DRIM_INLINE DrimColumn<R> drim_product(const double* matrix, const DrimLanes<K>&
 #pragma GCC unroll 8
         for (int i = 0; i < R / 2; ++i)
             r.pair[i] = _mm_add_pd(r.pair[i], _mm_mul_pd(_mm_loadu_pd(column + 2 * i), v.lane[j]));
+        if (R % 2)
+            r.pair[R / 2] = _mm_add_sd(r.pair[R / 2], _mm_mul_sd(_mm_load_sd(column + R - 1), v.lane[j]));
+    }
+    return r;
+}
+
+// The same product for a matrix whose columns start LD doubles apart, LD
+// even and the storage 16-byte aligned: every pair is an aligned load, which
+// the multiply takes as its operand.
+template <int R, int K, int LD>
+DRIM_INLINE DrimColumn<R> drim_product_aligned(const double* matrix, const DrimLanes<K>& v) {
+    static_assert(LD % 2 == 0 && LD >= R, "columns of whole aligned pairs");
+    DrimColumn<R> r;
+#pragma GCC unroll 8
+    for (int i = 0; i < DrimColumn<R>::pairs; ++i) r.pair[i] = _mm_setzero_pd();
+#pragma GCC unroll 8
+    for (int j = 0; j < K; ++j) {
+        const double* column = matrix + j * LD;
+#pragma GCC unroll 8
+        for (int i = 0; i < R / 2; ++i)
+            r.pair[i] = _mm_add_pd(r.pair[i], _mm_mul_pd(_mm_load_pd(column + 2 * i), v.lane[j]));
         if (R % 2)
             r.pair[R / 2] = _mm_add_sd(r.pair[R / 2], _mm_mul_sd(_mm_load_sd(column + R - 1), v.lane[j]));
     }

@@ -6,6 +6,8 @@
 
 #include <Eigen/Dense>
 
+#include "drim_cache.h"
+
 // A coefficient array of a descriptor: its element count, then the elements
 // (matrices row by row).
 struct DrimArray {
@@ -170,6 +172,10 @@ struct DrimInstance {
     // Non-zero while work_a2 holds D u_old for the present D and u_old (kept
     // by the kernel; a latch or a rebuild clears it).
     std::int32_t input_part_current;
+    // The discretisations of recent builds (empty at creation).
+    DrimCache cache;
+    // The entry that the build in progress found, or null.
+    const DrimCacheEntry* cache_hit;
 };
 
 // A rows x cols matrix, every element 0.

@@ -2,6 +2,7 @@
 #include "drim_step.h"
 
 #include <cmath>
+#include <cstring>
 #include <new>
 
 #include <unsupported/Eigen/MatrixFunctions>
@@ -114,6 +115,39 @@ void load_row_groups(DrimInstance* s) {
     for (std::int32_t j = 0; j < s->k; ++j) load_row(s, s->W_X, &s->W_U, j, d->energy_rows.rows[j]);
 }
 
+// The cached build whose A, B and h are bitwise those of the build in
+// progress, or null (also for a model too large to cache).
+const DrimCacheEntry* cache_find(const DrimInstance* s) {
+    const DrimModelDescriptor* d = s->descriptor;
+    if (d->n > DRIM_CACHE_ORDER || d->m > DRIM_CACHE_ORDER) return nullptr;
+    const std::size_t a_bytes = sizeof(double) * static_cast<std::size_t>(d->n) * d->n;
+    const std::size_t b_bytes = sizeof(double) * static_cast<std::size_t>(d->n) * d->m;
+    for (std::int32_t i = 0; i < s->cache.used; ++i) {
+        const DrimCacheEntry& e = s->cache.entries[i];
+        if (std::memcmp(&e.key_h, &s->h, sizeof s->h) == 0 && std::memcmp(e.key_A, d->A.data, a_bytes) == 0 &&
+            std::memcmp(e.key_B, d->B.data, b_bytes) == 0)
+            return &e;
+    }
+    return nullptr;
+}
+
+// Keeps the discretisation just computed under its A, B and h.
+void cache_store(DrimInstance* s) {
+    const DrimModelDescriptor* d = s->descriptor;
+    if (d->n > DRIM_CACHE_ORDER || d->m > DRIM_CACHE_ORDER) return;
+    DrimCache& c = s->cache;
+    DrimCacheEntry& e = c.entries[c.next];
+    c.next = (c.next + 1) % DRIM_CACHE_ENTRIES;
+    if (c.used < DRIM_CACHE_ENTRIES) ++c.used;
+    std::memcpy(e.key_A, d->A.data, sizeof(double) * static_cast<std::size_t>(d->n) * d->n);
+    std::memcpy(e.key_B, d->B.data, sizeof(double) * static_cast<std::size_t>(d->n) * d->m);
+    e.key_h = s->h;
+    e.invA = s->invA;
+    e.PHI = s->PHI;
+    e.drim_B = s->drim_B;
+    e.drim_BE = s->drim_BE;
+}
+
 void debug_dumps(DrimInstance* s) {
     const std::int32_t count = s->debug_count;
     if (count < 0) {
@@ -126,10 +160,12 @@ void debug_dumps(DrimInstance* s) {
     if (count != 0) drim_print_poles(s);
 }
 
-// Steps 9 and 10 of a half-step: fill, load and discretise. Returns false for
-// a model without states, which has nothing to discretise.
+// Step 9 of a half-step: fill and load. Returns false for a model without
+// states, which has nothing to discretise. The inverse of A comes from the
+// cache when this build's A, B and h are those of a cached one (cache_hit).
 bool rebuild(DrimInstance* s, std::int32_t flags) {
     DrimModelDescriptor* d = s->descriptor;
+    s->cache_hit = nullptr;
     d->fill_matrices(d);
     load_row_groups(s);
     s->input_part_current = 0;  // D is loaded again below
@@ -149,13 +185,32 @@ bool rebuild(DrimInstance* s, std::int32_t flags) {
         if (s->b > 0) capacitance_correction(s, s->x_E);
     }
     load(s->A, d->A, d->n, d->n);
-    s->lu.compute(s->A);
-    inverse_of_lu(s);
+    s->cache_hit = cache_find(s);
+    if (s->cache_hit) {
+        s->invA = s->cache_hit->invA;
+    } else {
+        s->lu.compute(s->A);
+        inverse_of_lu(s);
+    }
     load(s->B, d->B, d->n, d->m);
     load(s->C, d->C, d->a, d->n);
     load(s->D, d->D, d->a, d->m);
     debug_dumps(s);
     return true;
+}
+
+// Step 10 after a rebuild: the discretisation, taken from the cache entry
+// that the rebuild found, or computed and kept.
+void discretise_build(DrimInstance* s) {
+    const DrimCacheEntry* hit = s->cache_hit;
+    if (hit) {
+        s->PHI = hit->PHI;
+        s->drim_B = hit->drim_B;
+        if (s->b > 0) s->drim_BE = hit->drim_BE;
+    } else {
+        drim_discretise(s);
+        cache_store(s);
+    }
 }
 
 void hold_error_outputs(DrimInstance* s) {
@@ -311,7 +366,12 @@ __attribute__((noinline)) void general_second_half(DrimInstance* s) {
     bool filled = false;  // x or C may differ from those of the last evaluation
     for (;;) {
         filled = filled || (build && fill);
-        if (build && (!fill || rebuild(s, flags))) drim_discretise(s);
+        if (build) {
+            if (!fill)
+                drim_discretise(s);
+            else if (rebuild(s, flags))
+                discretise_build(s);
+        }
         if (passes >= s->max_iterations) break;
         drim_evaluate_outputs(s);
         const std::int32_t count = s->parameter_count + s->extra_count;

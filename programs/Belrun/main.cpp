@@ -7,6 +7,7 @@
 #include "Resource/simulator.h"
 #include "Tool/histo1.h"
 #include "User/drim.h"
+#include "User/drim_fused.h"
 #include "User/drim_step.h"
 #include "Integrator2_NI.h"
 #include "program.h"
@@ -19,6 +20,37 @@ namespace {
 
 long double tool_loop_index = 0;
 double mux_input_copy = 0;  // the histogram's normalisation
+
+// The fused step of the netlist's model (3 outputs, 5 states, 3 inputs, 10
+// parameters).
+typedef DrimFused<3, 5, 3, 10> Fused;
+
+// What the loop carries from pass to pass in registers: the model's state
+// advanced one half-step (the contract of DrimFused) and the oscillator's two
+// registers.
+struct LoopHeld {
+    DrimLanes<5> x;
+    long double s_cur, s_prev;
+};
+
+// The model's general step and the reads of its output slots, for a pass in
+// which the fused step cannot serve (a change, a slot not yet resolved).
+// Out of line, taking and giving back what the loop holds: nothing the loop
+// keeps in registers lives across a call.
+__attribute__((noinline)) LoopHeld general_model_step(LoopHeld held, Fused& fused,
+                                                      bool& outputs_held) {
+    DrimInstance* const model = drim_instances[0];
+    fused.leave(model, drim_outputs[0]);
+    drim_step(model, drim_outputs[0]);
+    sd1.model_handle = 1.0;
+    sd1.out_vout = drim_output(1, 1);
+    sd1.comparator = sd1.out_vout >= sd1.threshold ? 1 : 0;
+    sd1.out_vb = drim_output(1, 2);
+    sd1.out_va = drim_output(1, 3);
+    fused.enter(model, held.x);
+    outputs_held = drim_slot_reads(1, 0, 0) && drim_slot_reads(2, 0, 2) && drim_slot_reads(3, 0, 1);
+    return held;
+}
 
 }  // namespace
 
@@ -44,23 +76,32 @@ int main(int, char**) {
 
     run_phase = PHASE_LOOP;
     ToolControl* const tool = current_tool;
-    // The step counters are whole numbers, kept as integers beside their
-    // extended-precision globals (the same values, no addition chain).
+    DrimInstance* const model = drim_instances[0];
+    // The step counters are whole numbers, kept as integers; simulator_index
+    // and simulator_time (index x 5e-7, set at the top of every pass) are
+    // formed from them where something reads them: the general model step,
+    // an error, the end of the loop.
     std::int64_t step = static_cast<std::int64_t>(simulator_index);
     std::int64_t loop_step = static_cast<std::int64_t>(tool_loop_index);
-    long double s_cur = sd1.s_cur, s_prev = sd1.s_prev;
+    const auto form_index = [&step]() {
+        simulator_index = static_cast<long double>(step);
+        simulator_time = static_cast<long double>(step) * 5e-7;
+    };
     const long double osc_coefficient = sd1.osc_coefficient;
+    Fused fused;
+    LoopHeld held;
+    held.s_cur = sd1.s_cur;
+    held.s_prev = sd1.s_prev;
+    fused.enter(model, held.x);
+    bool outputs_held = false;
     do {
         sd1.clock_counter = sd1.clock_counter + 1;
         sd1.mux_control = sd1.comparator;
-        // The run-local time: read by nothing, so it stays a local value.
-        const long double tool_loop_time = static_cast<long double>(loop_step) * 5e-7;
-        (void)tool_loop_time;
-        simulator_time = static_cast<long double>(step) * 5e-7;
-        sd1.signal = static_cast<double>(sd1.amplitude * s_cur);
-        const long double next = osc_coefficient * s_cur - s_prev;
-        s_prev = s_cur;
-        s_cur = next;
+        // The run-local time is read by nothing.
+        sd1.signal = static_cast<double>(sd1.amplitude * held.s_cur);
+        const long double next = osc_coefficient * held.s_cur - held.s_prev;
+        held.s_prev = held.s_cur;
+        held.s_cur = next;
         mux_input_copy = sd1.mux_input;
         if (sd1.clock_counter >= sd1.clock_period) {
             sd1.clock_counter = 0;
@@ -71,14 +112,28 @@ int main(int, char**) {
         const bool clock_on = sd1.switch_state != 0;
         sd1.Phi2 = clock_on ? sd1.switch_closed : sd1.switch_open;
         sd1.Phi1 = clock_on ? sd1.switch_open : sd1.switch_closed;
-        if (static_cast<std::uint64_t>(sd1.mux_control) > 1) sd1_mux_error(sd1.mux_control);
-        sd1.feedback = sd1.mux_control == 0 ? sd1.mux_input : -sd1.mux_input;
-        drim_step(drim_instances[0], drim_outputs[0]);
-        sd1.model_handle = 1.0;
-        sd1.out_vout = drim_output(1, 1);
-        sd1.comparator = sd1.out_vout >= sd1.threshold ? 1 : 0;
-        sd1.out_vb = drim_output(1, 2);
-        sd1.out_va = drim_output(1, 3);
+        if (static_cast<std::uint64_t>(sd1.mux_control) > 1) {
+            form_index();
+            sd1_mux_error(sd1.mux_control);
+        }
+        sd1.feedback = sd1_mux_select(sd1.mux_control, sd1.mux_input, -sd1.mux_input);
+        // The netlist's slots 1, 2 and 3 read the outputs V(Out), V(B) and
+        // V(A), 0, 2 and 1 (its keyword table): while they are resolved so,
+        // an unchanged step takes them from the outputs it forms.
+        if (outputs_held && fused.unchanged()) {
+            // drim_step, its inputs in call order
+            const DrimColumn<Fused::ROWS> rows =
+                fused.step(held.x, DrimLanes<3>{{_mm_set1_pd(sd1.offset), _mm_set1_pd(sd1.feedback),
+                                                 _mm_set1_pd(sd1.signal)}});
+            sd1.model_handle = 1.0;
+            sd1.out_vout = Fused::output<0>(rows);
+            sd1.comparator = sd1.out_vout >= sd1.threshold ? 1 : 0;
+            sd1.out_vb = Fused::output<2>(rows);
+            sd1.out_va = Fused::output<1>(rows);
+        } else {
+            form_index();
+            held = general_model_step(held, fused, outputs_held);
+        }
         tool->result = packets_requested;
         itool_histoval_add(sd1.out_vb, mux_input_copy, 0);
         // The histogram never raises its result: every pass ends a run.
@@ -89,10 +144,13 @@ int main(int, char**) {
             loop_step = -1;
         }
         ++loop_step;
-        simulator_index = static_cast<long double>(++step);
+        ++step;
     } while (step <= 9999999);
-    sd1.s_cur = s_cur;
-    sd1.s_prev = s_prev;
+    fused.leave(model, drim_outputs[0]);
+    sd1.s_cur = held.s_cur;
+    sd1.s_prev = held.s_prev;
+    simulator_index = static_cast<long double>(step);
+    simulator_time = static_cast<long double>(step - 1) * 5e-7;  // that of the last pass
     tool_loop_index = static_cast<long double>(loop_step);
 
     run_phase = PHASE_CLOSE;

@@ -10,6 +10,7 @@
 #include "Resource/simulator.h"
 #include "Tool/fft1.h"
 #include "User/drim.h"
+#include "User/drim_fused.h"
 #include "Integrator2_NI.h"
 #include "program.h"
 #include "sd1_netlist.h"
@@ -21,36 +22,65 @@ namespace {
 
 long double tool_loop_index = 0;
 
-// The oscillator runs ahead of the loop in blocks of this many passes: its
-// recursion reads nothing else, and a tight loop keeps its two long double
-// registers in the FPU instead of storing and reloading them around every
-// model call.
-constexpr int OSC_BLOCK = 100;
-
-// Advances the oscillator count times from (cur, prev), each pass in the
-// loop's order; signals (when not null) receives amplitude x the value
-// before each advance, converted to double.
-void oscillate(long double& cur, long double& prev, long double coefficient, double amplitude, double* signals,
-               int count) {
-    long double c = cur, p = prev;
-    for (int i = 0; i < count; ++i) {
-        const long double s = c;
-        c = coefficient * s - p;
-        p = s;
-        if (signals) signals[i] = static_cast<double>(amplitude * s);
-    }
-    cur = c;
-    prev = p;
-}
-
 // dst <- v, the store left out when dst already holds v's bits: the model
-// reads its inputs and parameters through pointers right after, and a load
-// of an unchanged value then need not wait for a fresh store.
+// reads its parameters through pointers right after, and a load of an
+// unchanged value then need not wait for a fresh store.
 inline void set_double(double& dst, double v) {
     std::uint64_t old_bits, new_bits;
     std::memcpy(&old_bits, &dst, sizeof old_bits);
     std::memcpy(&new_bits, &v, sizeof new_bits);
     if (old_bits != new_bits) dst = v;
+}
+
+// The fused step of the netlist's model (3 outputs, 5 states, 3 inputs, 10
+// parameters).
+typedef DrimFused<3, 5, 3, 10> Fused;
+
+// What the loop carries from pass to pass in registers: the model's state
+// advanced one half-step (the contract of DrimFused) and the oscillator's two
+// registers. The loop's calls go through the routines below, which take and
+// give it back, so that none of it lives across a call.
+struct LoopHeld {
+    DrimLanes<5> x;
+    long double s_cur, s_prev;
+};
+
+// simulator_index and simulator_time of the pass at step.
+void form_index(std::int64_t step) {
+    simulator_index = static_cast<long double>(step);
+    simulator_time = static_cast<long double>(step) * 5e-10;
+}
+
+// duser_drim(0), the reads of the output slots and the comparator, for a
+// pass in which the fused step cannot serve (a change, a slot not yet
+// resolved).
+__attribute__((noinline)) LoopHeld general_model_step(LoopHeld held, Fused& fused,
+                                                      bool& outputs_held, std::int64_t step,
+                                                      std::int64_t& comparator) {
+    DrimInstance* const model = drim_instances[0];
+    fused.leave(model, drim_outputs[0]);
+    form_index(step);
+    sd1.model_handle = duser_drim(0);
+    const std::int32_t handle = static_cast<std::int32_t>(sd1.model_handle);
+    sd1.out_vout = drim_output(handle, 1);
+    comparator = sd1.out_vout >= sd1.threshold ? 1 : 0;
+    sd1.comparator = comparator;
+    sd1.out_vb = drim_output(handle, 2);
+    sd1.out_va = drim_output(handle, 3);
+    fused.enter(model, held.x);
+    outputs_held = drim_slot_reads(1, 0, 0) && drim_slot_reads(2, 0, 2) && drim_slot_reads(3, 0, 1);
+    return held;
+}
+
+// The tool's sample on a 2 MHz tick, with the multiplexer control of the pass.
+__attribute__((noinline)) LoopHeld tick_sample(LoopHeld held, std::int64_t step, std::int64_t mux_control) {
+    sd1.s_cur = held.s_cur;
+    sd1.s_prev = held.s_prev;
+    form_index(step);
+    current_segment = 1;
+    current_tool->result = packets_requested;
+    sd1.packets = itool_fft_sample(static_cast<double>(mux_control), 1.0, 0);
+    return held;
 }
 
 }  // namespace
@@ -80,40 +110,35 @@ void sd1_main() {
 
     run_phase = PHASE_LOOP;
     ToolControl* const tool = current_tool;
-    // The step counters are whole numbers: kept as integers, they give the
-    // same extended-precision values (and the same remainder modulo 1000 for
-    // the tick) without a long double addition chained through every pass.
+    DrimInstance* const model = drim_instances[0];
+    // The step counters are whole numbers, kept as integers; simulator_index
+    // and simulator_time (index x 5e-10, set at the top of every pass) are
+    // formed from them where something reads them: the tool on its ticks, the
+    // general model step, an error, the end of the loop.
     std::int64_t step = static_cast<std::int64_t>(simulator_index);
     std::int64_t loop_step = static_cast<std::int64_t>(tool_loop_index);
     int step_mod_1000 = static_cast<int>(step % 1000);
-    long double s_cur = sd1.s_cur, s_prev = sd1.s_prev;
     const long double osc_coefficient = sd1.osc_coefficient;
-    const double amplitude = sd1.amplitude;
-    // The block's signal values; (block_cur, block_prev) is the oscillator
-    // before the block's first pass, and s_cur, s_prev after its last.
-    double signals[OSC_BLOCK];
-    int osc_pos = OSC_BLOCK;
-    long double block_cur = s_cur, block_prev = s_prev;
     // The comparator's decision, carried to the next pass in a register (sd1
     // keeps its copy for the readers outside the loop).
     std::int64_t comparator = sd1.comparator;
+    Fused fused;
+    LoopHeld held;
+    held.s_cur = sd1.s_cur;
+    held.s_prev = sd1.s_prev;
+    fused.enter(model, held.x);
+    bool outputs_held = false;
     do {
-        // The run-local time: read by nothing, so it stays a local value.
-        const long double tool_loop_time = static_cast<long double>(loop_step) * 5e-10;
-        (void)tool_loop_time;
-        simulator_time = static_cast<long double>(step) * 5e-10;
+        // The run-local time is read by nothing.
         const bool tick = step_mod_1000 == 5;
         current_segment = 0;
         const std::int64_t mux_control = comparator;
         sd1.mux_control = mux_control;
         sd1.clock_counter = sd1.clock_counter + 1;
-        if (osc_pos == OSC_BLOCK) {
-            block_cur = s_cur;
-            block_prev = s_prev;
-            oscillate(s_cur, s_prev, osc_coefficient, amplitude, signals, OSC_BLOCK);
-            osc_pos = 0;
-        }
-        sd1.signal = signals[osc_pos++];
+        const long double s_now = held.s_cur;
+        held.s_cur = osc_coefficient * s_now - held.s_prev;
+        held.s_prev = s_now;
+        sd1.signal = static_cast<double>(sd1.amplitude * s_now);
         if (sd1.clock_counter >= sd1.clock_period) {
             sd1.phase_index = sd1.phase_index + 1;
             sd1.clock_counter = 0;
@@ -123,25 +148,29 @@ void sd1_main() {
         const bool first_phase = sd1.switch_state == 0;
         set_double(sd1.Phi1, first_phase ? sd1.switch_closed : sd1.switch_open);
         set_double(sd1.Phi2, first_phase ? sd1.switch_open : sd1.switch_closed);
-        // The decisions are 0 or 1: a selection, not a branch on every decision.
-        if (static_cast<std::uint64_t>(mux_control) > 1) sd1_mux_error(mux_control);
-        sd1.feedback = mux_control == 0 ? sd1.mux_input : -1.0;
-        sd1.model_handle = duser_drim(0);
-        const std::int32_t handle = static_cast<std::int32_t>(sd1.model_handle);
-        sd1.out_vout = drim_output(handle, 1);
-        comparator = sd1.out_vout >= sd1.threshold ? 1 : 0;
-        sd1.comparator = comparator;
-        sd1.out_vb = drim_output(handle, 2);
-        sd1.out_va = drim_output(handle, 3);
-        if (tick) {
-            long double c = block_cur, p = block_prev;
-            oscillate(c, p, osc_coefficient, amplitude, nullptr, osc_pos);
-            sd1.s_cur = c;
-            sd1.s_prev = p;
-            current_segment = 1;
-            tool->result = packets_requested;
-            sd1.packets = itool_fft_sample(static_cast<double>(mux_control), 1.0, 0);
+        if (static_cast<std::uint64_t>(mux_control) > 1) {
+            form_index(step);
+            sd1_mux_error(mux_control);
         }
+        sd1.feedback = sd1_mux_select(mux_control, sd1.mux_input, -1.0);
+        // The netlist's slots 1, 2 and 3 read the outputs V(Out), V(B) and
+        // V(A), 0, 2 and 1 (its keyword table): while they are resolved so,
+        // an unchanged step takes them from the outputs it forms.
+        if (outputs_held && fused.unchanged()) {
+            // duser_drim(0), its inputs in call order
+            const DrimColumn<Fused::ROWS> rows =
+                fused.step(held.x, DrimLanes<3>{{_mm_set1_pd(sd1.offset), _mm_set1_pd(sd1.feedback),
+                                                 _mm_set1_pd(sd1.signal)}});
+            sd1.model_handle = 1.0;
+            sd1.out_vout = Fused::output<0>(rows);
+            comparator = sd1.out_vout >= sd1.threshold ? 1 : 0;
+            sd1.comparator = comparator;
+            sd1.out_vb = Fused::output<2>(rows);
+            sd1.out_va = Fused::output<1>(rows);
+        } else {
+            held = general_model_step(held, fused, outputs_held, step, comparator);
+        }
+        if (tick) held = tick_sample(held, step, mux_control);
         if (tool->result >= packets_requested) {
             tool_index = packets_requested;
             packets_requested = packets_requested + 1;
@@ -149,13 +178,15 @@ void sd1_main() {
             loop_step = -1;
         }
         current_segment = 1;
-        simulator_index = static_cast<long double>(++step);
+        ++step;
         ++loop_step;
         if (++step_mod_1000 == 1000) step_mod_1000 = 0;
     } while (tool_index <= 0);
-    oscillate(block_cur, block_prev, osc_coefficient, amplitude, nullptr, osc_pos);
-    sd1.s_cur = block_cur;
-    sd1.s_prev = block_prev;
+    fused.leave(model, drim_outputs[0]);
+    sd1.s_cur = held.s_cur;
+    sd1.s_prev = held.s_prev;
+    simulator_index = static_cast<long double>(step);
+    simulator_time = static_cast<long double>(step - 1) * 5e-10;  // that of the last pass
     tool_loop_index = static_cast<long double>(loop_step);
 
     run_phase = PHASE_CLOSE;

@@ -386,3 +386,103 @@ TEST(DrimKernel, OnlySmallLinearModelsGetOne) {
 }
 
 }  // namespace
+
+namespace {
+
+// Calls of the counting integrator's fill_matrices.
+int integrator_fills = 0;
+
+// Tarsin's integrator with a count of its fills, bound with Tarsin's values.
+struct CountedIntegrator {
+    Bench bench;
+    DrimInstance* s;
+    explicit CountedIntegrator(double h = 5e-10) {
+        DrimModelDescriptor* d = drim_models::integrator();
+        d->fill_matrices = [](DrimModelDescriptor* x) {
+            ++integrator_fills;
+            drim_models::integrator_matrices(x);
+        };
+        s = drim_models::kept_instance(d, "Integrator2_NI");
+        bench.bind(s);
+        bench.h = h;
+        for (int i = 0; i < 10; ++i) bench.parameters[i] = drim_models::integrator_values()[i];
+        bench.inputs[1] = 1.0;
+    }
+    void step() {
+        DRIM_STEP_Tminus(s);
+        DRIM_STEP_Tplus(s);
+    }
+};
+
+// The discretisation of a build, all that the cache may hand back.
+struct Discretisation {
+    MatrixXd invA, PHI, drim_B;
+    explicit Discretisation(const DrimInstance* s) : invA(s->invA), PHI(s->PHI), drim_B(s->drim_B) {}
+    bool operator==(const Discretisation& o) const {
+        return same_bits(invA, o.invA) && same_bits(PHI, o.PHI) && same_bits(drim_B, o.drim_B);
+    }
+};
+
+// A fresh instance's first build with these switch resistances.
+Discretisation fresh_build(double phi_a, double phi_b, double h = 5e-10) {
+    CountedIntegrator fresh(h);
+    fresh.bench.parameters[8] = phi_a;
+    fresh.bench.parameters[9] = phi_b;
+    fresh.step();
+    return Discretisation(fresh.s);
+}
+
+}  // namespace
+
+TEST(DrimCache, SwitchStatesComeBackWithTheBitsOfAFreshBuildAndEveryFill) {
+    CountedIntegrator m;
+    const Discretisation closed_a = fresh_build(1000.0, 1e9), closed_b = fresh_build(1e9, 1000.0);
+    EXPECT_FALSE(closed_a == closed_b);
+    m.step();
+    integrator_fills = 0;
+    for (int edge = 1; edge <= 6; ++edge) {
+        std::swap(m.bench.parameters[8], m.bench.parameters[9]);
+        m.bench.inputs[1] = -m.bench.inputs[1];
+        m.step();
+        EXPECT_EQ(m.s->last_flags, CHANGED_PARAMETER);
+        EXPECT_EQ(integrator_fills, edge) << "fill_matrices at every rebuild";
+        EXPECT_TRUE(Discretisation(m.s) == (edge % 2 ? closed_b : closed_a)) << "edge " << edge;
+        m.step();  // nothing changed: no fill
+        EXPECT_EQ(integrator_fills, edge);
+    }
+    EXPECT_EQ(m.s->cache.used, 2);
+}
+
+TEST(DrimCache, ABuildDifferingInOneBitOrInItsStepIsComputedAfresh) {
+    CountedIntegrator m;
+    m.step();
+    // One bit more on PHIb moves A and B: a third entry, not the first one.
+    m.bench.parameters[9] = std::nextafter(1e9, 2e9);
+    m.step();
+    EXPECT_EQ(m.s->cache.used, 2);
+    EXPECT_TRUE(Discretisation(m.s) == fresh_build(1000.0, std::nextafter(1e9, 2e9)));
+    // The same A and B under another step: discretised for that step.
+    m.bench.parameters[9] = 1e9;
+    m.bench.h = 1e-9;
+    m.step();
+    EXPECT_EQ(m.s->last_flags, CHANGED_STEP | CHANGED_PARAMETER);
+    EXPECT_EQ(m.s->cache.used, 3);
+    EXPECT_TRUE(Discretisation(m.s) == fresh_build(1000.0, 1e9, 1e-9));
+}
+
+TEST(DrimCache, OldestEntryGivesWayWhenAllAreUsed) {
+    CountedIntegrator m;
+    for (int i = 0; i <= DRIM_CACHE_ENTRIES; ++i) {
+        m.bench.parameters[6] = 1e-4 * (i + 1);  // Gm: a new A and B each time
+        m.step();
+    }
+    EXPECT_EQ(m.s->cache.used, DRIM_CACHE_ENTRIES);
+    EXPECT_EQ(m.s->cache.entries[0].key_A[2 * 5 + 4], m.s->descriptor->A.data[2 * 5 + 4]);
+    // The first value is gone from the cache and its build is computed again, to the same bits.
+    m.bench.parameters[6] = 1e-4;
+    m.step();
+    CountedIntegrator fresh;
+    fresh.bench.parameters[6] = 1e-4;
+    fresh.step();
+    EXPECT_TRUE(Discretisation(m.s) == Discretisation(fresh.s));
+}

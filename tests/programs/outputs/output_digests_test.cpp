@@ -1,0 +1,122 @@
+// Every program's whole output, stopwatch masked, against the digests of the form it has been released with.
+#include <dirent.h>
+
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "support/capture.h"
+#include "support/sha256.h"
+
+namespace {
+
+struct ResultFile {
+    const char* name;
+    const char* digest;
+};
+
+// One program: the SHA-256 of its standard output, of its standard error with
+// the stopwatch masked, and of each file it writes in its run folder (no
+// other file may appear there).
+struct ProgramDigests {
+    const char* program;
+    const char* stdout_digest;
+    const char* stderr_digest;
+    std::vector<ResultFile> files;
+};
+
+// Quenby joins the table once it is built.
+const ProgramDigests programs[] = {
+    {"Tarsin", "033df6079012b709dee91888db66a9b82a85352443b0cb26cc5fbcccccb2d77c",
+     "3308f26166612e250d5065353ea2a8e5ede2891ff4e16e08018f59d9225a208e", {}},
+    {"Morvel", "bdda20aedeb413f5f487735eec31b73cb43fabe8262c78f3326ab56ce5fa38bc",
+     "73fc4781697a770e605e3cc57fc13b4172906514e7cc2ac2bfca4c57477f58cb", {}},
+    {"Belrun", "c4ec2ac318b7a99b573c3c3225123ee84a6840bd01122be9323812a33a566539",
+     "19ece937a8a80f067ca4eb51865813823949669d308bf8b19e62ab9f5062fdfb", {}},
+    {"Lodric", "40ea9ba54b742d844d7d9c077cd562f1d2e88c82c0c2f9b82eff4a4582906926",
+     "55c842e0cbe52e061a2cb8c3b6fff89022694baffe5ebd38c5d4a8d604f37276",
+     {{"tmp2.out", "822629b521fa17cb6401e90a890bc74ae4448bc354157aec46f8f8358f075e06"},
+      {"tmp3.out", "faec51f68d702c70f9fbf3638bcc68d180e7fc4e5e5a4cdeb4103b09b316d795"}}},
+    {"tool", "fe86a02141cc9c5ba1049f97edec6ed111c80a7e54ecc9437f80c40f285167c5",
+     "094f9fc130a8280b5351f7a370537a681915e439bb2a628aa0c04b39d5d54cd7",
+     {{"fft.out", "e6c76aabd15cd5e12b9146aea7f671a7a7f7e11321dd3576a10551e5398945c2"},
+      {"lodric.out", "b216b3e2a36a2384f4e6c6b28012026751fd4e40479a2c80dfbb0bb7b0184cb3"}}},
+    {"Fennic", "cd54530a3a0d52ca4e99a8da084464378aca90a626ad4b3d848b6b9c3ac1e55d",
+     "3ed6947af990821cf885ee9ab8bd39ca196ea2c280c160a2279de9a0a646410a",
+     {{"fft.out", "2a2e99cfeeda0bf4685bfb2bdb71f3f7a60bb57122252e4453a4b8e5f073e974"},
+      {"histo.out", "e39f73cf0baeb44d6163800e2b1de163653b23205b8a73d59d7581effe011775"}}},
+    {"update", "717c25752dd7b206717bd907192a05c026edb825f26c0ff3d062fb1a3149d729",
+     "99d0d41ca80d74c8b54931336a34930073039877a18ea86a5e827ad9a8e296e3", {}},
+};
+
+// The stopwatch line is the one text the clock sets: its time becomes
+// H00:M00:S00.000, every other byte stays.
+std::string mask_stopwatch_text(const std::string& text) {
+    static const std::regex stopwatch("H[0-9]{2,}:M[0-9]{2}:S[0-9]{2}\\.[0-9]{3}");
+    std::string masked;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find('\n', at);
+        end = end == std::string::npos ? text.size() : end + 1;
+        const std::string line = text.substr(at, end - at);
+        masked += line.rfind(" ****  Stopwatch", 0) == 0 ? std::regex_replace(line, stopwatch, "H00:M00:S00.000")
+                                                          : line;
+        at = end;
+    }
+    return masked;
+}
+
+std::set<std::string> files_in(const std::string& dir) {
+    std::set<std::string> names;
+    if (DIR* d = opendir(dir.c_str())) {
+        while (const dirent* entry = readdir(d)) {
+            const std::string name = entry->d_name;
+            if (name != "." && name != "..") names.insert(name);
+        }
+        closedir(d);
+    }
+    return names;
+}
+
+TEST(Sha256, GivesTheKnownDigests) {
+    EXPECT_EQ(sha256_hex(""), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+    EXPECT_EQ(sha256_hex("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+    // 56 bytes: the length no longer fits in the first block.
+    EXPECT_EQ(sha256_hex("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq"),
+              "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1");
+}
+
+TEST(StopwatchMask, ChangesOnlyTheStopwatchTime) {
+    EXPECT_EQ(mask_stopwatch_text("a\n ****  Stopwatch        :           H01:M02:S03.456 ****\nb"),
+              "a\n ****  Stopwatch        :           H00:M00:S00.000 ****\nb");
+    EXPECT_EQ(mask_stopwatch_text(" ****  Simulator Index  : H01:M02:S03.456\n"),
+              " ****  Simulator Index  : H01:M02:S03.456\n");
+}
+
+class OutputDigests : public ::testing::TestWithParam<ProgramDigests> {};
+
+TEST_P(OutputDigests, EveryByteAsReleased) {
+    const ProgramDigests& p = GetParam();
+    const std::string dir = make_temp_dir();
+    const ChildResult r = run_program(std::string(PROGRAM_DIR) + "/" + p.program, dir);
+    ASSERT_TRUE(r.exited);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(sha256_hex(r.out), p.stdout_digest) << "standard output";
+    EXPECT_EQ(sha256_hex(mask_stopwatch_text(r.err)), p.stderr_digest) << "standard error";
+    std::set<std::string> expected_names;
+    for (const ResultFile& f : p.files) {
+        expected_names.insert(f.name);
+        EXPECT_EQ(sha256_hex(read_file(dir + "/" + f.name)), f.digest) << f.name;
+    }
+    EXPECT_EQ(files_in(dir), expected_names);
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, OutputDigests, ::testing::ValuesIn(programs),
+                         [](const ::testing::TestParamInfo<ProgramDigests>& info) {
+                             return std::string(info.param.program);
+                         });
+
+}  // namespace
