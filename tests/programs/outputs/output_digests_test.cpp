@@ -19,16 +19,17 @@ struct ResultFile {
 };
 
 // One program: the SHA-256 of its standard output, of its standard error with
-// the stopwatch masked, and of each file it writes in its run folder (no
-// other file may appear there).
+// the stopwatch masked, and of each file it writes in its run folder, its log
+// file masked the same way (no other file may appear there). The data files it
+// reads are copied into the folder from its source folder first.
 struct ProgramDigests {
     const char* program;
     const char* stdout_digest;
     const char* stderr_digest;
     std::vector<ResultFile> files;
+    std::vector<const char*> inputs = {};
 };
 
-// Quenby joins the table once it is built.
 const ProgramDigests programs[] = {
     {"Tarsin", "033df6079012b709dee91888db66a9b82a85352443b0cb26cc5fbcccccb2d77c",
      "3308f26166612e250d5065353ea2a8e5ede2891ff4e16e08018f59d9225a208e", {}},
@@ -50,6 +51,10 @@ const ProgramDigests programs[] = {
       {"histo.out", "e39f73cf0baeb44d6163800e2b1de163653b23205b8a73d59d7581effe011775"}}},
     {"update", "717c25752dd7b206717bd907192a05c026edb825f26c0ff3d062fb1a3149d729",
      "99d0d41ca80d74c8b54931336a34930073039877a18ea86a5e827ad9a8e296e3", {}},
+    {"Quenby", "d7a46c6ad20db178557117f1e0e0fd54a943997fcaa60602e4bfe610e82bf62a",
+     "43da3294455f137029bbd743d78dd97f6698faf5e1606c2486035723eee8dc0c",
+     {{"Quenby.log", "c433d3dbcbbffa6cf279032c851a451479ade71aaa602785540eefd6bc8d5faa"}},
+     {"mypwl.in"}},
 };
 
 // The stopwatch line is the one text the clock sets: its time becomes
@@ -101,15 +106,20 @@ class OutputDigests : public ::testing::TestWithParam<ProgramDigests> {};
 TEST_P(OutputDigests, EveryByteAsReleased) {
     const ProgramDigests& p = GetParam();
     const std::string dir = make_temp_dir();
+    std::set<std::string> expected_names;
+    for (const char* input : p.inputs) {
+        const std::string source = std::string(PROGRAM_SOURCE_DIR) + "/" + p.program + "/" + input;
+        ASSERT_TRUE(write_file(dir + "/" + input, read_file(source))) << source;
+        expected_names.insert(input);
+    }
     const ChildResult r = run_program(std::string(PROGRAM_DIR) + "/" + p.program, dir);
     ASSERT_TRUE(r.exited);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(sha256_hex(r.out), p.stdout_digest) << "standard output";
     EXPECT_EQ(sha256_hex(mask_stopwatch_text(r.err)), p.stderr_digest) << "standard error";
-    std::set<std::string> expected_names;
     for (const ResultFile& f : p.files) {
         expected_names.insert(f.name);
-        EXPECT_EQ(sha256_hex(read_file(dir + "/" + f.name)), f.digest) << f.name;
+        EXPECT_EQ(sha256_hex(mask_stopwatch_text(read_file(dir + "/" + f.name))), f.digest) << f.name;
     }
     EXPECT_EQ(files_in(dir), expected_names);
 }
