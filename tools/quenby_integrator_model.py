@@ -176,22 +176,27 @@ def check(M):
 # ---------------------------------------------------------------- printing
 
 
-def polynomial_cpp(p):
-    """A polynomial in the parameters as a C++ sum, highest degree first, parameters in model order."""
-    terms = sorted(sp.Poly(p, *PARAMETERS).terms(), key=lambda t: (-sum(t[0]), [-x for x in t[0]]))
+def signed_sum(terms):
+    """Terms (integer k, C++ factors) as one C++ sum: |k| leads a term unless it is 1, signs join them."""
     text = ""
-    for monomial, k in terms:
-        factors = [str(q) for q, power in zip(PARAMETERS, monomial) for _ in range(power)]
+    for k, factors in terms:
         assert k == int(k)
         k = int(k)
         if abs(k) != 1 or not factors:
-            factors.insert(0, str(abs(k)))
+            factors = [str(abs(k))] + factors
         term = " * ".join(factors)
         if not text:
             text = ("-" if k < 0 else "") + term
         else:
             text += (" - " if k < 0 else " + ") + term
     return text
+
+
+def polynomial_cpp(p):
+    """A polynomial in the parameters as a C++ sum, highest degree first, parameters in model order."""
+    terms = sorted(sp.Poly(p, *PARAMETERS).terms(), key=lambda t: (-sum(t[0]), [-x for x in t[0]]))
+    return signed_sum((k, [str(q) for q, power in zip(PARAMETERS, monomial) for _ in range(power)])
+                      for monomial, k in terms)
 
 
 def coefficient_factors(coefficient):
@@ -213,20 +218,11 @@ POWERS_B = ["", "PHIb", "PHIb2", "std::pow(PHIb, 3)"]
 
 def layout_cpp(p):
     """The monomial layout as C++: one term per monomial PHIa^i * PHIb^j."""
-    text = ""
+    terms = []
     for (i, j), coefficient in layout(p):
         k, factors = coefficient_factors(coefficient)
-        factors += [f for f in (POWERS_A[i], POWERS_B[j]) if f]
-        assert k == int(k)
-        k = int(k)
-        if abs(k) != 1 or not factors:
-            factors.insert(0, str(abs(k)))
-        term = " * ".join(factors)
-        if not text:
-            text = ("-" if k < 0 else "") + term
-        else:
-            text += (" - " if k < 0 else " + ") + term
-    return text, len(layout(p))
+        terms.append((k, factors + [f for f in (POWERS_A[i], POWERS_B[j]) if f]))
+    return signed_sum(terms), len(layout(p))
 
 
 def entry_cpp(name, r, c, e):

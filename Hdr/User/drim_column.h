@@ -91,32 +91,14 @@ DRIM_INLINE DrimLanes<K> drim_lanes(const double* v) {
     return l;
 }
 
-// r <- M v for an R x K column-major M: every r(i) starts from 0 and adds
-// M(i, j) v(j) for j = 0, 1, ... in turn, as the general product does. The
-// columns are the outer loop, so each step adds one column to all rows.
-template <int R, int K>
-DRIM_INLINE DrimColumn<R> drim_product(const double* matrix, const DrimLanes<K>& v) {
-    DrimColumn<R> r;
-#pragma GCC unroll 8
-    for (int i = 0; i < DrimColumn<R>::pairs; ++i) r.pair[i] = _mm_setzero_pd();
-#pragma GCC unroll 8
-    for (int j = 0; j < K; ++j) {
-        const double* column = matrix + j * R;
-#pragma GCC unroll 8
-        for (int i = 0; i < R / 2; ++i)
-            r.pair[i] = _mm_add_pd(r.pair[i], _mm_mul_pd(_mm_loadu_pd(column + 2 * i), v.lane[j]));
-        if (R % 2)
-            r.pair[R / 2] = _mm_add_sd(r.pair[R / 2], _mm_mul_sd(_mm_load_sd(column + R - 1), v.lane[j]));
-    }
-    return r;
-}
-
-// The same product for a matrix whose columns start LD doubles apart, LD
-// even and the storage 16-byte aligned: every pair is an aligned load, which
-// the multiply takes as its operand.
-template <int R, int K, int LD>
-DRIM_INLINE DrimColumn<R> drim_product_aligned(const double* matrix, const DrimLanes<K>& v) {
-    static_assert(LD % 2 == 0 && LD >= R, "columns of whole aligned pairs");
+// r <- M v for an R x K column-major M whose columns start LD doubles apart:
+// every r(i) starts from 0 and adds M(i, j) v(j) for j = 0, 1, ... in turn, as
+// the general product does. The columns are the outer loop, so each step adds
+// one column to all rows. With ALIGNED (LD even, the storage 16-byte aligned)
+// every pair is an aligned load, which the multiply takes as its operand.
+template <int R, int K, int LD, bool ALIGNED>
+DRIM_INLINE DrimColumn<R> drim_product_ld(const double* matrix, const DrimLanes<K>& v) {
+    static_assert(LD >= R && (!ALIGNED || LD % 2 == 0), "columns of whole pairs");
     DrimColumn<R> r;
 #pragma GCC unroll 8
     for (int i = 0; i < DrimColumn<R>::pairs; ++i) r.pair[i] = _mm_setzero_pd();
@@ -124,12 +106,26 @@ DRIM_INLINE DrimColumn<R> drim_product_aligned(const double* matrix, const DrimL
     for (int j = 0; j < K; ++j) {
         const double* column = matrix + j * LD;
 #pragma GCC unroll 8
-        for (int i = 0; i < R / 2; ++i)
-            r.pair[i] = _mm_add_pd(r.pair[i], _mm_mul_pd(_mm_load_pd(column + 2 * i), v.lane[j]));
+        for (int i = 0; i < R / 2; ++i) {
+            const __m128d m = ALIGNED ? _mm_load_pd(column + 2 * i) : _mm_loadu_pd(column + 2 * i);
+            r.pair[i] = _mm_add_pd(r.pair[i], _mm_mul_pd(m, v.lane[j]));
+        }
         if (R % 2)
             r.pair[R / 2] = _mm_add_sd(r.pair[R / 2], _mm_mul_sd(_mm_load_sd(column + R - 1), v.lane[j]));
     }
     return r;
+}
+
+// The product over a dense R x K matrix (Eigen's storage).
+template <int R, int K>
+DRIM_INLINE DrimColumn<R> drim_product(const double* matrix, const DrimLanes<K>& v) {
+    return drim_product_ld<R, K, R, false>(matrix, v);
+}
+
+// The product over kernel-private aligned storage of leading dimension LD.
+template <int R, int K, int LD>
+DRIM_INLINE DrimColumn<R> drim_product_aligned(const double* matrix, const DrimLanes<K>& v) {
+    return drim_product_ld<R, K, LD, true>(matrix, v);
 }
 
 #endif
