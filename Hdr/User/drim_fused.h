@@ -175,9 +175,12 @@ struct DrimFused {
     // column j of to, LDS apart (the padding 0).
     template <int K>
     static void stack_columns(double* to, const double* upper, const double* lower) {
-        for (int j = 0; j < K; ++j)
-            for (int i = 0; i < LDS; ++i)
-                to[j * LDS + i] = i < N ? upper[j * N + i] : i < ROWS ? lower[j * A + i - N] : 0.0;
+        for (int j = 0; j < K; ++j) {
+            double* column = to + j * LDS;
+            for (int i = 0; i < N; ++i) column[i] = upper[j * N + i];
+            for (int i = 0; i < A; ++i) column[N + i] = lower[j * A + i];
+            for (int i = ROWS; i < LDS; ++i) column[i] = 0.0;
+        }
     }
 };
 
