@@ -39,6 +39,7 @@
 // on whole pairs, so that their loads fold into the multiplies.
 template <int A, int N, int M, int P>
 struct DrimFused {
+    static_assert(M >= 1, "the product over u starts from 0");
     static constexpr int ROWS = N + A;                // the stacked rows: the state, then the outputs
     static constexpr int LDS = (ROWS + 1) / 2 * 2;    // column stride of the stacked matrices
     static constexpr int LDP = (P + 1) / 2 * 2;
@@ -131,9 +132,11 @@ struct DrimFused {
         s->last_flags = 0;
     }
 
-    // Rows 0 to N-1: PHI x + drim_B u; rows N on: C x + D u.
+    // Rows 0 to N-1: PHI x + drim_B u; rows N on: C x + D u. The product over
+    // x, which waits for the held state, does without the start from 0 that
+    // the product over u has (drim_product_unstarted).
     DRIM_INLINE DrimColumn<ROWS> stacked(const DrimLanes<N>& x, const DrimLanes<M>& u) const {
-        const DrimColumn<ROWS> first = drim_product_aligned<ROWS, N, LDS>(over_x, x);
+        const DrimColumn<ROWS> first = drim_product_unstarted<ROWS, N, LDS>(over_x, x);
         const DrimColumn<ROWS> second = drim_product_aligned<ROWS, M, LDS>(over_u, u);
         return drim_add<ROWS>(first, second);
     }
