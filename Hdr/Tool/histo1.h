@@ -80,6 +80,31 @@ inline std::int64_t itool_histoval_add(double value, double normalization, std::
     return index;
 }
 
+// Values waiting to be counted by itool_histoval_add, in the order given. A
+// loop that counts one value a pass queues them and drains the queue every
+// CAPACITY passes, and before anything reads the counters: the counts are
+// those of the adds made one by one, while the two divisions of one add no
+// longer hold up the rest of its pass (the adds of a drain overlap).
+template <int CAPACITY>
+struct HistogramQueue {
+    double values[CAPACITY];
+    double normalizations[CAPACITY];
+    int used = 0;
+
+    // Queues one add; true when the queue is full and must be drained.
+    bool push(double value, double normalization) {
+        values[used] = value;
+        normalizations[used] = normalization;
+        return ++used == CAPACITY;
+    }
+
+    // The queued adds to the instance's counters, first queued first.
+    void drain(std::int32_t instance) {
+        for (int i = 0; i < used; ++i) itool_histoval_add(values[i], normalizations[i], instance);
+        used = 0;
+    }
+};
+
 // Sets the instance's first count counters to 0 (nothing when count <= 0;
 // at most the N + 1 counters of the block).
 void itool_histoval_clear(std::int32_t count, std::int32_t instance);

@@ -96,22 +96,29 @@ DRIM_INLINE DrimLanes<K> drim_lanes(const double* v) {
 // the general product does. The columns are the outer loop, so each step adds
 // one column to all rows. With ALIGNED (LD even, the storage 16-byte aligned)
 // every pair is an aligned load, which the multiply takes as its operand.
-template <int R, int K, int LD, bool ALIGNED>
+// Without FROM_ZERO, r(i) starts from its first term M(i, 0) v(0) instead
+// (drim_product_unstarted tells when that gives the same bits).
+template <int R, int K, int LD, bool ALIGNED, bool FROM_ZERO = true>
 DRIM_INLINE DrimColumn<R> drim_product_ld(const double* matrix, const DrimLanes<K>& v) {
     static_assert(LD >= R && (!ALIGNED || LD % 2 == 0), "columns of whole pairs");
+    static_assert(FROM_ZERO || K >= 1, "a first term");
     DrimColumn<R> r;
 #pragma GCC unroll 8
     for (int i = 0; i < DrimColumn<R>::pairs; ++i) r.pair[i] = _mm_setzero_pd();
 #pragma GCC unroll 8
     for (int j = 0; j < K; ++j) {
         const double* column = matrix + j * LD;
+        const bool first = !FROM_ZERO && j == 0;
 #pragma GCC unroll 8
         for (int i = 0; i < R / 2; ++i) {
             const __m128d m = ALIGNED ? _mm_load_pd(column + 2 * i) : _mm_loadu_pd(column + 2 * i);
-            r.pair[i] = _mm_add_pd(r.pair[i], _mm_mul_pd(m, v.lane[j]));
+            const __m128d term = _mm_mul_pd(m, v.lane[j]);
+            r.pair[i] = first ? term : _mm_add_pd(r.pair[i], term);
         }
-        if (R % 2)
-            r.pair[R / 2] = _mm_add_sd(r.pair[R / 2], _mm_mul_sd(_mm_load_sd(column + R - 1), v.lane[j]));
+        if (R % 2) {
+            const __m128d term = _mm_mul_sd(_mm_load_sd(column + R - 1), v.lane[j]);
+            r.pair[R / 2] = first ? term : _mm_add_sd(r.pair[R / 2], term);
+        }
     }
     return r;
 }
@@ -126,6 +133,18 @@ DRIM_INLINE DrimColumn<R> drim_product(const double* matrix, const DrimLanes<K>&
 template <int R, int K, int LD>
 DRIM_INLINE DrimColumn<R> drim_product_aligned(const double* matrix, const DrimLanes<K>& v) {
     return drim_product_ld<R, K, LD, true>(matrix, v);
+}
+
+// The same without the start from 0, for a product F that is only ever added
+// to a product G that did start from 0: (0 + F) + G and F + G are the same
+// bits. In round-to-nearest a sum is -0 only when both its terms are, and a
+// sum starting from -0 differs from the same sum starting from +0 only by
+// staying -0 where the other is +0; so a sum from 0 is never -0, and
+// 0 + F (F itself unless F is -0, then +0) added to such a G gives F + G.
+// It spares the sum of F, whose terms a loop may wait for, one add.
+template <int R, int K, int LD>
+DRIM_INLINE DrimColumn<R> drim_product_unstarted(const double* matrix, const DrimLanes<K>& v) {
+    return drim_product_ld<R, K, LD, true, false>(matrix, v);
 }
 
 #endif

@@ -39,6 +39,7 @@
 // on whole pairs, so that their loads fold into the multiplies.
 template <int A, int N, int M, int P>
 struct DrimFused {
+    static_assert(M >= 1, "the product over u starts from 0");
     static constexpr int ROWS = N + A;                // the stacked rows: the state, then the outputs
     static constexpr int LDS = (ROWS + 1) / 2 * 2;    // column stride of the stacked matrices
     static constexpr int LDP = (P + 1) / 2 * 2;
@@ -64,24 +65,30 @@ struct DrimFused {
 
     // Whether the second half of the next step would find nothing changed:
     // h and the parameters compared as the change detection compares them.
+    // One branch: h joins the parameters' comparisons (an instance that cannot
+    // be fused holds h as a NaN, which compares unequal to every step).
     DRIM_INLINE bool unchanged() const {
-        if (!usable || !(*h_source == h)) return false;
-        __m128d differ = _mm_setzero_pd();
-        if (block) {
-            // The same values read as pairs: sources[i] is block + i.
+        __m128d differ = _mm_cmpneq_sd(_mm_load_sd(h_source), _mm_load_sd(&h));
+        if (!block) return unchanged_scattered(differ);
+        // The same values read as pairs: sources[i] is block + i.
 #pragma GCC unroll 16
-            for (int i = 0; i + 2 <= P; i += 2)
-                differ = _mm_or_pd(differ, _mm_cmpneq_pd(_mm_loadu_pd(block + i), _mm_load_pd(raw + i)));
-            if (P % 2) differ = _mm_or_pd(differ, _mm_cmpneq_sd(_mm_load_sd(block + P - 1), _mm_load_sd(raw + P - 1)));
-        } else {
+        for (int i = 0; i + 2 <= P; i += 2)
+            differ = _mm_or_pd(differ, _mm_cmpneq_pd(_mm_loadu_pd(block + i), _mm_load_pd(raw + i)));
+        if (P % 2) differ = _mm_or_pd(differ, _mm_cmpneq_sd(_mm_load_sd(block + P - 1), _mm_load_sd(raw + P - 1)));
+        return _mm_movemask_pd(differ) == 0;
+    }
+
+    // unchanged() for parameters that are not one block, each read through its
+    // own pointer; differ holds the comparison of h. Out of line, so that the
+    // loads of the block's comparisons stay folded into them.
+    __attribute__((noinline)) bool unchanged_scattered(__m128d differ) const {
 #pragma GCC unroll 16
-            for (int i = 0; i + 2 <= P; i += 2) {
-                const __m128d v = _mm_loadh_pd(_mm_load_sd(sources[i]), sources[i + 1]);
-                differ = _mm_or_pd(differ, _mm_cmpneq_pd(v, _mm_load_pd(raw + i)));
-            }
-            if (P % 2)
-                differ = _mm_or_pd(differ, _mm_cmpneq_sd(_mm_load_sd(sources[P - 1]), _mm_load_sd(raw + P - 1)));
+        for (int i = 0; i + 2 <= P; i += 2) {
+            const __m128d v = _mm_loadh_pd(_mm_load_sd(sources[i]), sources[i + 1]);
+            differ = _mm_or_pd(differ, _mm_cmpneq_pd(v, _mm_load_pd(raw + i)));
         }
+        if (P % 2)
+            differ = _mm_or_pd(differ, _mm_cmpneq_sd(_mm_load_sd(sources[P - 1]), _mm_load_sd(raw + P - 1)));
         return _mm_movemask_pd(differ) == 0;
     }
 
@@ -125,9 +132,11 @@ struct DrimFused {
         s->last_flags = 0;
     }
 
-    // Rows 0 to N-1: PHI x + drim_B u; rows N on: C x + D u.
+    // Rows 0 to N-1: PHI x + drim_B u; rows N on: C x + D u. The product over
+    // x, which waits for the held state, does without the start from 0 that
+    // the product over u has (drim_product_unstarted).
     DRIM_INLINE DrimColumn<ROWS> stacked(const DrimLanes<N>& x, const DrimLanes<M>& u) const {
-        const DrimColumn<ROWS> first = drim_product_aligned<ROWS, N, LDS>(over_x, x);
+        const DrimColumn<ROWS> first = drim_product_unstarted<ROWS, N, LDS>(over_x, x);
         const DrimColumn<ROWS> second = drim_product_aligned<ROWS, M, LDS>(over_u, u);
         return drim_add<ROWS>(first, second);
     }
@@ -147,7 +156,13 @@ struct DrimFused {
         usable = s->kernel != nullptr && s->a == A && s->n == N && s->m == M && s->unit_input == 0 &&
                  s->input_count == M && s->parameter_count == P && s->extra_count == 0 && s->extra_bound == 0 &&
                  s->max_iterations == 0 && s->pending_flags == 0;
-        if (!usable) return;
+        if (!usable) {
+            h = __builtin_nan("");
+            h_source = &h;
+            for (int i = 0; i < LDP; ++i) raw[i] = 0.0;
+            block = raw;  // read, but h already differs
+            return;
+        }
         stack_columns<N>(over_x, s->PHI.data(), s->C.data());
         stack_columns<M>(over_u, s->drim_B.data(), s->D.data());
         for (int i = 0; i < LDP; ++i) raw[i] = i < P ? s->raw_values[i] : 0.0;
@@ -163,9 +178,12 @@ struct DrimFused {
     // column j of to, LDS apart (the padding 0).
     template <int K>
     static void stack_columns(double* to, const double* upper, const double* lower) {
-        for (int j = 0; j < K; ++j)
-            for (int i = 0; i < LDS; ++i)
-                to[j * LDS + i] = i < N ? upper[j * N + i] : i < ROWS ? lower[j * A + i - N] : 0.0;
+        for (int j = 0; j < K; ++j) {
+            double* column = to + j * LDS;
+            for (int i = 0; i < N; ++i) column[i] = upper[j * N + i];
+            for (int i = 0; i < A; ++i) column[N + i] = lower[j * A + i];
+            for (int i = ROWS; i < LDS; ++i) column[i] = 0.0;
+        }
     }
 };
 

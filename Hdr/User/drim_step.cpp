@@ -88,23 +88,32 @@ void inverse_of_lu(DrimInstance* s) {
 
 // Copies a row-by-row descriptor array of rows x cols into the top left of m.
 void load(MatrixXd& m, const DrimArray& array, std::int32_t rows, std::int32_t cols) {
-    if (rows == 0 || cols == 0) return;
-    typedef Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor> RowMajor;
-    m.topLeftCorner(rows, cols) = Eigen::Map<const RowMajor>(array.data, rows, cols);
+    double* to = m.data();
+    const Eigen::Index ld = m.rows();
+    const double* from = array.data;
+    for (std::int32_t r = 0; r < rows; ++r)
+        for (std::int32_t col = 0; col < cols; ++col) to[r + col * ld] = from[static_cast<long>(r) * cols + col];
 }
 
 // Row j of (mx, mu) <- row r of the stacked output matrix; the state part only
 // when the model has states, the input part only when mu is given.
 void load_row(const DrimInstance* s, MatrixXd& mx, MatrixXd* mu, std::int32_t j, std::int32_t r) {
     const DrimModelDescriptor* d = s->descriptor;
-    const double* source_x = r < d->a ? d->C.data + static_cast<long>(r) * d->n
-                                      : d->AUX_X.data + static_cast<long>(r - d->a) * d->n;
-    const double* source_u = r < d->a ? d->D.data + static_cast<long>(r) * d->m
-                                      : d->AUX_U.data + static_cast<long>(r - d->a) * d->m;
-    if (!s->no_states)
-        for (std::int32_t col = 0; col < d->n; ++col) mx(j, col) = source_x[col];
-    if (mu)
-        for (std::int32_t col = 0; col < d->m; ++col) (*mu)(j, col) = source_u[col];
+    const std::int32_t n = d->n, m = d->m;
+    const double* source_x = r < d->a ? d->C.data + static_cast<long>(r) * n
+                                      : d->AUX_X.data + static_cast<long>(r - d->a) * n;
+    const double* source_u = r < d->a ? d->D.data + static_cast<long>(r) * m
+                                      : d->AUX_U.data + static_cast<long>(r - d->a) * m;
+    if (!s->no_states) {
+        double* to = mx.data() + j;
+        const Eigen::Index ld = mx.rows();
+        for (std::int32_t col = 0; col < n; ++col) to[col * ld] = source_x[col];
+    }
+    if (mu) {
+        double* to = mu->data() + j;
+        const Eigen::Index ld = mu->rows();
+        for (std::int32_t col = 0; col < m; ++col) to[col * ld] = source_u[col];
+    }
 }
 
 void load_row_groups(DrimInstance* s) {

@@ -20,6 +20,10 @@ namespace {
 
 long double tool_loop_index = 0;
 double mux_input_copy = 0;  // the histogram's normalisation
+// The loop's histogram adds (itool_histoval_add, instance 0), drained every
+// 128 passes and at the end of the loop: nothing reads the counters before the
+// tool's close, and a run that ends in the loop with an error writes none.
+HistogramQueue<128> histogram_queue;
 
 // The fused step of the netlist's model (3 outputs, 5 states, 3 inputs, 10
 // parameters).
@@ -135,7 +139,7 @@ int main(int, char**) {
             held = general_model_step(held, fused, outputs_held);
         }
         tool->result = packets_requested;
-        itool_histoval_add(sd1.out_vb, mux_input_copy, 0);
+        if (histogram_queue.push(sd1.out_vb, mux_input_copy)) histogram_queue.drain(0);
         // The histogram never raises its result: every pass ends a run.
         if (tool->result >= packets_requested) {
             tool->trigger = 1;
@@ -146,6 +150,7 @@ int main(int, char**) {
         ++loop_step;
         ++step;
     } while (step <= 9999999);
+    histogram_queue.drain(0);
     fused.leave(model, drim_outputs[0]);
     sd1.s_cur = held.s_cur;
     sd1.s_prev = held.s_prev;

@@ -272,6 +272,28 @@ TEST(HistoAdd, CountsPerInstanceAndSaturatesAFullCounter) {
     EXPECT_EQ(r.out, "0 0 2 0 1 | 1 0 0 0 0\n" + std::to_string(INT_MAX));
 }
 
+TEST(HistoQueue, CountsNothingUntilDrainedThenEachValueWithItsOwnNormalization) {
+    ChildResult r = with_open_instances(0, 1, 4, 2, [] {
+        // [0, 1] in 4 bins; each value is binned as value / normalization.
+        HistogramQueue<3> queue;
+        const std::int32_t* c1 = itool_histoval_instances[1].counters;
+        std::printf("%d%d", queue.push(1.0, 2.0), queue.push(0.25, 1.0));
+        std::printf(" %d %d %d %d %d;", c1[0], c1[1], c1[2], c1[3], c1[4]);
+        std::printf("%d", queue.push(3.0, 4.0));  // full
+        queue.drain(1);
+        std::printf(" %d %d %d %d %d;", c1[0], c1[1], c1[2], c1[3], c1[4]);
+        // A drained queue starts again from its first place; an empty drain
+        // counts nothing.
+        std::printf("%d", queue.push(0.9, 1.0));
+        queue.drain(1);
+        queue.drain(1);
+        std::printf(" %d %d %d %d %d | %d", c1[0], c1[1], c1[2], c1[3], c1[4],
+                    itool_histoval_instances[0].counters[2]);
+    });
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "00 0 0 0 0 0;1 0 1 1 1 0;0 0 1 1 1 1 | 0");
+}
+
 TEST(HistoClear, ClearsTheFirstCountersAndNoMore) {
     ChildResult r = with_open_instances(0, 1, 4, 1, [] {
         std::int32_t* c = itool_histoval_instances[0].counters;
