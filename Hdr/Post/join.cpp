@@ -58,17 +58,6 @@ bool compare_columns(const char* line, const char* reference, int* missing) {
 
 void write_text(std::FILE* s, const char* text) { f1printf(s, "%s", text); }
 
-// Writes count bytes as they were read, NUL bytes included; a failed write
-// ends the run as a failed f1printf does.
-void write_bytes(std::FILE* s, const char* bytes, std::size_t count) {
-    if (count == 0) return;
-    if (std::fwrite(bytes, 1, count, s) != count) {
-        std::fputs("\nTAVO Run Time Error:        (f1print)\n", stderr);
-        std::fputs(" writing in I/O was not successful\n", stderr);
-        run_exit(1);
-    }
-}
-
 // Reads one piece of a line: bytes up to and including the newline, at most
 // size - 1 of them, terminated. Gives the count read, NUL bytes included; 0
 // at the end of the file.
@@ -163,7 +152,7 @@ void copy_source(JoinDestination& d, int i, const char* destination, std::int32_
             }
         }
 
-        if (fate != LINE_DROPPED) write_bytes(d.stream, line, length);
+        if (fate != LINE_DROPPED) f1write(d.stream, line, length);
         if (last_piece) {
             if (fate == LINE_TOOL) {
                 f1printf(d.stream, " - (JOINED File %d/%d, \"%s\")\n", i + 1, d.source_count, name);

@@ -26,6 +26,12 @@ int f1printf(std::FILE* stream, const char* format, ...) {
     return n;
 }
 
+void f1write(std::FILE* stream, const char* bytes, std::size_t count) {
+    if (!stream || count == 0) return;
+    if (std::fwrite(bytes, 1, count, stream) != count)
+        fail("\nTAVO Run Time Error:        (f1print)\n", " writing in I/O was not successful\n");
+}
+
 int f2printf(std::FILE* first, std::FILE* second, const char* format, ...) {
     int n1 = 0;
     std::va_list ap;

@@ -8,6 +8,11 @@
 // write reports "(f1print)" and ends the run.
 int f1printf(std::FILE* stream, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
+// Writes count bytes as they stand (NUL bytes included) to one stream; a null
+// stream writes nothing. A failed write reports "(f1print)" as f1printf does
+// and ends the run.
+void f1write(std::FILE* stream, const char* bytes, std::size_t count);
+
 // Prints one message to both streams (once when they are the same; a null
 // stream is skipped) and gives the larger count. A failed write ends the run.
 int f2printf(std::FILE* first, std::FILE* second, const char* format, ...)

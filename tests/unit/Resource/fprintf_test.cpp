@@ -19,6 +19,15 @@ TEST(F1printf, WritesWithWideExponentsAndCounts) {
     std::fclose(f);
 }
 
+TEST(F1write, WritesEveryByteNulIncluded) {
+    std::FILE* f = std::tmpfile();
+    f1write(f, "a\0b\n", 4);
+    f1write(f, "ignored", 0);
+    f1write(nullptr, "x", 1);
+    EXPECT_EQ(stream_text(f), std::string("a\0b\n", 4));
+    std::fclose(f);
+}
+
 TEST(F2printf, TheSameMessageToBothStreams) {
     std::FILE* a = std::tmpfile();
     std::FILE* b = std::tmpfile();
@@ -58,6 +67,8 @@ std::FILE* read_only() { return std::fopen("/dev/null", "r"); }
 
 const WriteFailure failures[] = {
     {"f1printf", [] { f1printf(read_only(), "x"); },
+     "\nTAVO Run Time Error:        (f1print)\n writing in I/O was not successful\n"},
+    {"f1write", [] { f1write(read_only(), "x", 1); },
      "\nTAVO Run Time Error:        (f1print)\n writing in I/O was not successful\n"},
     {"f2printf first", [] { f2printf(read_only(), stderr, "x"); },
      "\nTAVO Run Time Error:        (f2print)\n writing in first I/O was not successful\n"},
