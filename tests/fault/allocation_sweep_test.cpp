@@ -11,14 +11,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "support/capture.h"
 
 namespace fs = std::filesystem;
 
@@ -46,13 +46,6 @@ const char* const phase_texts[] = {
     "at loop #",
     "during the execution of the TAVO exit code.\n\n",
 };
-
-std::string read_text(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // Empty when stderr holds an error block followed by the phase line, else
 // what is missing.
@@ -189,7 +182,7 @@ private:
     void check(const Run& r, int status) {
         ProgramState& s = programs_[r.program];
         const bool refused = fs::exists(r.dir / "refused");
-        const std::string err = read_text(r.dir / "stderr.txt");
+        const std::string err = read_file((r.dir / "stderr.txt").string());
         std::string fault;
         if (WIFSIGNALED(status)) {
             fault = "ended by signal " + std::to_string(WTERMSIG(status));

@@ -60,11 +60,31 @@ double ReferenceStream::normal() {
     return v * f;
 }
 
-std::vector<std::string> mask_stopwatch(std::vector<std::string> lines) {
+namespace {
+
+// The line with its stopwatch time H00:M00:S00.000 when it is the stopwatch line.
+std::string mask_stopwatch_line(const std::string& line) {
     static const std::regex stopwatch("H[0-9]{2,}:M[0-9]{2}:S[0-9]{2}\\.[0-9]{3}");
-    for (std::string& l : lines)
-        if (l.rfind(" ****  Stopwatch", 0) == 0) l = std::regex_replace(l, stopwatch, "H00:M00:S00.000");
+    return line.rfind(" ****  Stopwatch", 0) == 0 ? std::regex_replace(line, stopwatch, "H00:M00:S00.000") : line;
+}
+
+}  // namespace
+
+std::vector<std::string> mask_stopwatch(std::vector<std::string> lines) {
+    for (std::string& l : lines) l = mask_stopwatch_line(l);
     return lines;
+}
+
+std::string mask_stopwatch_text(const std::string& text) {
+    std::string masked;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find('\n', at);
+        end = end == std::string::npos ? text.size() : end + 1;
+        masked += mask_stopwatch_line(text.substr(at, end - at));
+        at = end;
+    }
+    return masked;
 }
 
 void expect_lines(const std::vector<std::string>& actual, const std::vector<std::string>& expected) {

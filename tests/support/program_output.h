@@ -58,6 +58,8 @@ ProgramRun run_in_new_dir(const std::string& executable, const std::vector<std::
 
 // The stopwatch line is the one text the clock sets.
 std::vector<std::string> mask_stopwatch(std::vector<std::string> lines);
+// The same for a whole text, every other byte as it stands.
+std::string mask_stopwatch_text(const std::string& text);
 
 // Compares line by line, naming the first lines that differ, then the counts.
 void expect_lines(const std::vector<std::string>& actual, const std::vector<std::string>& expected);

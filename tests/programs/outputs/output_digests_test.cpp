@@ -1,7 +1,6 @@
 // Every program's whole output, stopwatch masked, against the digests of the form it has been released with.
 #include <dirent.h>
 
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -9,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "support/capture.h"
+#include "support/program_output.h"
 #include "support/sha256.h"
 
 namespace {
@@ -56,23 +56,6 @@ const ProgramDigests programs[] = {
      {{"Quenby.log", "c433d3dbcbbffa6cf279032c851a451479ade71aaa602785540eefd6bc8d5faa"}},
      {"mypwl.in"}},
 };
-
-// The stopwatch line is the one text the clock sets: its time becomes
-// H00:M00:S00.000, every other byte stays.
-std::string mask_stopwatch_text(const std::string& text) {
-    static const std::regex stopwatch("H[0-9]{2,}:M[0-9]{2}:S[0-9]{2}\\.[0-9]{3}");
-    std::string masked;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        std::size_t end = text.find('\n', at);
-        end = end == std::string::npos ? text.size() : end + 1;
-        const std::string line = text.substr(at, end - at);
-        masked += line.rfind(" ****  Stopwatch", 0) == 0 ? std::regex_replace(line, stopwatch, "H00:M00:S00.000")
-                                                          : line;
-        at = end;
-    }
-    return masked;
-}
 
 std::set<std::string> files_in(const std::string& dir) {
     std::set<std::string> names;
