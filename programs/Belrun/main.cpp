@@ -7,10 +7,10 @@
 #include "Resource/simulator.h"
 #include "Tool/histo1.h"
 #include "User/drim.h"
-#include "User/drim_fused.h"
 #include "User/drim_step.h"
 #include "Integrator2_NI.h"
 #include "program.h"
+#include "sd1_loop.h"
 #include "sd1_netlist.h"
 #include "sd1_state.h"
 #include "tavo.h"
@@ -25,23 +25,11 @@ double mux_input_copy = 0;  // the histogram's normalisation
 // tool's close, and a run that ends in the loop with an error writes none.
 HistogramQueue<128> histogram_queue;
 
-// The fused step of the netlist's model (3 outputs, 5 states, 3 inputs, 10
-// parameters).
-typedef DrimFused<3, 5, 3, 10> Fused;
-
-// What the loop carries from pass to pass in registers: the model's state
-// advanced one half-step (the contract of DrimFused) and the oscillator's two
-// registers.
-struct LoopHeld {
-    DrimLanes<5> x;
-    long double s_cur, s_prev;
-};
-
 // The model's general step and the reads of its output slots, for a pass in
 // which the fused step cannot serve (a change, a slot not yet resolved).
 // Out of line, taking and giving back what the loop holds: nothing the loop
 // keeps in registers lives across a call.
-__attribute__((noinline)) LoopHeld general_model_step(LoopHeld held, Fused& fused,
+__attribute__((noinline)) Sd1LoopHeld general_model_step(Sd1LoopHeld held, Sd1Fused& fused,
                                                       bool& outputs_held) {
     DrimInstance* const model = drim_instances[0];
     fused.leave(model, drim_outputs[0]);
@@ -52,7 +40,7 @@ __attribute__((noinline)) LoopHeld general_model_step(LoopHeld held, Fused& fuse
     sd1.out_vb = drim_output(1, 2);
     sd1.out_va = drim_output(1, 3);
     fused.enter(model, held.x);
-    outputs_held = drim_slot_reads(1, 0, 0) && drim_slot_reads(2, 0, 2) && drim_slot_reads(3, 0, 1);
+    outputs_held = sd1_outputs_held();
     return held;
 }
 
@@ -92,8 +80,8 @@ int main(int, char**) {
         simulator_time = static_cast<long double>(step) * 5e-7;
     };
     const long double osc_coefficient = sd1.osc_coefficient;
-    Fused fused;
-    LoopHeld held;
+    Sd1Fused fused;
+    Sd1LoopHeld held;
     held.s_cur = sd1.s_cur;
     held.s_prev = sd1.s_prev;
     fused.enter(model, held.x);
@@ -121,19 +109,18 @@ int main(int, char**) {
             sd1_mux_error(sd1.mux_control);
         }
         sd1.feedback = sd1_mux_select(sd1.mux_control, sd1.mux_input, -sd1.mux_input);
-        // The netlist's slots 1, 2 and 3 read the outputs V(Out), V(B) and
-        // V(A), 0, 2 and 1 (its keyword table): while they are resolved so,
-        // an unchanged step takes them from the outputs it forms.
+        // While the slots read the model's outputs (sd1_outputs_held), an
+        // unchanged step takes them from the outputs it forms.
         if (outputs_held && fused.unchanged()) {
             // drim_step, its inputs in call order
-            const DrimColumn<Fused::ROWS> rows =
+            const DrimColumn<Sd1Fused::ROWS> rows =
                 fused.step(held.x, DrimLanes<3>{{_mm_set1_pd(sd1.offset), _mm_set1_pd(sd1.feedback),
                                                  _mm_set1_pd(sd1.signal)}});
             sd1.model_handle = 1.0;
-            sd1.out_vout = Fused::output<0>(rows);
+            sd1.out_vout = Sd1Fused::output<0>(rows);
             sd1.comparator = sd1.out_vout >= sd1.threshold ? 1 : 0;
-            sd1.out_vb = Fused::output<2>(rows);
-            sd1.out_va = Fused::output<1>(rows);
+            sd1.out_vb = Sd1Fused::output<2>(rows);
+            sd1.out_va = Sd1Fused::output<1>(rows);
         } else {
             form_index();
             held = general_model_step(held, fused, outputs_held);

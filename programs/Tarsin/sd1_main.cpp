@@ -10,9 +10,9 @@
 #include "Resource/simulator.h"
 #include "Tool/fft1.h"
 #include "User/drim.h"
-#include "User/drim_fused.h"
 #include "Integrator2_NI.h"
 #include "program.h"
+#include "sd1_loop.h"
 #include "sd1_netlist.h"
 #include "sd1_state.h"
 #include "tavo.h"
@@ -32,19 +32,6 @@ inline void set_double(double& dst, double v) {
     if (old_bits != new_bits) dst = v;
 }
 
-// The fused step of the netlist's model (3 outputs, 5 states, 3 inputs, 10
-// parameters).
-typedef DrimFused<3, 5, 3, 10> Fused;
-
-// What the loop carries from pass to pass in registers: the model's state
-// advanced one half-step (the contract of DrimFused) and the oscillator's two
-// registers. The loop's calls go through the routines below, which take and
-// give it back, so that none of it lives across a call.
-struct LoopHeld {
-    DrimLanes<5> x;
-    long double s_cur, s_prev;
-};
-
 // simulator_index and simulator_time of the pass at step.
 void form_index(std::int64_t step) {
     simulator_index = static_cast<long double>(step);
@@ -54,7 +41,7 @@ void form_index(std::int64_t step) {
 // duser_drim(0), the reads of the output slots and the comparator, for a
 // pass in which the fused step cannot serve (a change, a slot not yet
 // resolved).
-__attribute__((noinline)) LoopHeld general_model_step(LoopHeld held, Fused& fused,
+__attribute__((noinline)) Sd1LoopHeld general_model_step(Sd1LoopHeld held, Sd1Fused& fused,
                                                       bool& outputs_held, std::int64_t step,
                                                       std::int64_t& comparator) {
     DrimInstance* const model = drim_instances[0];
@@ -68,12 +55,12 @@ __attribute__((noinline)) LoopHeld general_model_step(LoopHeld held, Fused& fuse
     sd1.out_vb = drim_output(handle, 2);
     sd1.out_va = drim_output(handle, 3);
     fused.enter(model, held.x);
-    outputs_held = drim_slot_reads(1, 0, 0) && drim_slot_reads(2, 0, 2) && drim_slot_reads(3, 0, 1);
+    outputs_held = sd1_outputs_held();
     return held;
 }
 
 // The tool's sample on a 2 MHz tick, with the multiplexer control of the pass.
-__attribute__((noinline)) LoopHeld tick_sample(LoopHeld held, std::int64_t step, std::int64_t mux_control) {
+__attribute__((noinline)) Sd1LoopHeld tick_sample(Sd1LoopHeld held, std::int64_t step, std::int64_t mux_control) {
     sd1.s_cur = held.s_cur;
     sd1.s_prev = held.s_prev;
     form_index(step);
@@ -122,8 +109,8 @@ void sd1_main() {
     // The comparator's decision, carried to the next pass in a register (sd1
     // keeps its copy for the readers outside the loop).
     std::int64_t comparator = sd1.comparator;
-    Fused fused;
-    LoopHeld held;
+    Sd1Fused fused;
+    Sd1LoopHeld held;
     held.s_cur = sd1.s_cur;
     held.s_prev = sd1.s_prev;
     fused.enter(model, held.x);
@@ -153,20 +140,19 @@ void sd1_main() {
             sd1_mux_error(mux_control);
         }
         sd1.feedback = sd1_mux_select(mux_control, sd1.mux_input, -1.0);
-        // The netlist's slots 1, 2 and 3 read the outputs V(Out), V(B) and
-        // V(A), 0, 2 and 1 (its keyword table): while they are resolved so,
-        // an unchanged step takes them from the outputs it forms.
+        // While the slots read the model's outputs (sd1_outputs_held), an
+        // unchanged step takes them from the outputs it forms.
         if (outputs_held && fused.unchanged()) {
             // duser_drim(0), its inputs in call order
-            const DrimColumn<Fused::ROWS> rows =
+            const DrimColumn<Sd1Fused::ROWS> rows =
                 fused.step(held.x, DrimLanes<3>{{_mm_set1_pd(sd1.offset), _mm_set1_pd(sd1.feedback),
                                                  _mm_set1_pd(sd1.signal)}});
             sd1.model_handle = 1.0;
-            sd1.out_vout = Fused::output<0>(rows);
+            sd1.out_vout = Sd1Fused::output<0>(rows);
             comparator = sd1.out_vout >= sd1.threshold ? 1 : 0;
             sd1.comparator = comparator;
-            sd1.out_vb = Fused::output<2>(rows);
-            sd1.out_va = Fused::output<1>(rows);
+            sd1.out_vb = Sd1Fused::output<2>(rows);
+            sd1.out_va = Sd1Fused::output<1>(rows);
         } else {
             held = general_model_step(held, fused, outputs_held, step, comparator);
         }
