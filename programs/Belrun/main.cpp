@@ -108,7 +108,7 @@ int main(int, char**) {
             form_index();
             sd1_mux_error(sd1.mux_control);
         }
-        sd1.feedback = sd1_mux_select(sd1.mux_control, sd1.mux_input, -sd1.mux_input);
+        sd1.feedback = sd1.mux_control == 0 ? sd1.mux_input : -sd1.mux_input;
         // While the slots read the model's outputs (sd1_outputs_held), an
         // unchanged step takes them from the outputs it forms.
         if (outputs_held && fused.unchanged()) {

@@ -139,7 +139,7 @@ void sd1_main() {
             form_index(step);
             sd1_mux_error(mux_control);
         }
-        sd1.feedback = sd1_mux_select(mux_control, sd1.mux_input, -1.0);
+        sd1.feedback = mux_control == 0 ? sd1.mux_input : -1.0;
         // While the slots read the model's outputs (sd1_outputs_held), an
         // unchanged step takes them from the outputs it forms.
         if (outputs_held && fused.unchanged()) {

@@ -3,7 +3,6 @@
 #define TAVO_SD1_NETLIST_H
 
 #include <cstdint>
-#include <cstring>
 
 #include "Resource/ganging.h"
 #include "Resource/ping.h"
@@ -30,20 +29,6 @@ void netlist_state_init();
 // The index of the largest of values[from .. to-1], the first of equal ones,
 // searched from first_bin on; -1 when nothing is left to search.
 std::int32_t find_peak_bin(const double* values, std::int32_t from, std::int32_t to, std::int32_t first_bin);
-
-// The multiplexer's output for a control already known to be 0 or 1: when_0
-// or when_1, chosen without a branch, as the decisions of a modulator follow
-// no pattern that a branch predictor could learn.
-inline double sd1_mux_select(std::int64_t control, double when_0, double when_1) {
-    std::uint64_t bits_0, bits_1;
-    std::memcpy(&bits_0, &when_0, sizeof bits_0);
-    std::memcpy(&bits_1, &when_1, sizeof bits_1);
-    const std::uint64_t pick_1 = 0 - static_cast<std::uint64_t>(control);
-    const std::uint64_t bits = (bits_0 & ~pick_1) | (bits_1 & pick_1);
-    double result;
-    std::memcpy(&result, &bits, sizeof result);
-    return result;
-}
 
 // The multiplexer's report of a control that is neither 0 nor 1; ends the run.
 [[noreturn]] void sd1_mux_error(std::int64_t control);
