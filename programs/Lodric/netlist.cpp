@@ -6,12 +6,11 @@
 
 #include "Function/continuous.h"
 #include "Function/normal.h"
-#include "Resource/eng.h"
 #include "Resource/exit.h"
 #include "Resource/exponent_printf.h"
-#include "Resource/format.h"
 #include "Resource/fprintf.h"
 #include "Resource/simulator.h"
+#include "declare_report.h"
 
 LodricState lodric;
 
@@ -27,10 +26,6 @@ constexpr double two_pi = 2 * 3.14159265358979323846;
     std::fputs(subnet_line, stderr);
     std::fputs(condition, stderr);
     run_exit(1);
-}
-
-void report(double value, const char* unit, const char* name) {
-    f2printf(stderr, log_stream, " ****  %15s%-6s<-  %-28s\n", eng(value, 4), unit, remove_prefix(name));
 }
 
 }  // namespace
@@ -98,13 +93,13 @@ void netlist_declare() {
     s.cmp2_offset = 0 + rand_gaussian(0.002);
     s.points = 65536;
 
-    report(s.d_var_A1, " ", "d_var_A1");
-    report(s.d_var_A2, " ", "d_var_A2");
-    report(s.d_var_A3, " ", "d_var_A3");
+    declare_report_value(s.d_var_A1, " ", "d_var_A1");
+    declare_report_value(s.d_var_A2, " ", "d_var_A2");
+    declare_report_value(s.d_var_A3, " ", "d_var_A3");
     f2printf(stderr, log_stream, "\n");
-    report(s.d_var_Offs1, "V", "d_var_Offs1");
-    report(s.d_var_Offs2, "V", "d_var_Offs2");
-    report(s.d_var_Offs3, "V", "d_var_Offs3");
+    declare_report_value(s.d_var_Offs1, "V", "d_var_Offs1");
+    declare_report_value(s.d_var_Offs2, "V", "d_var_Offs2");
+    declare_report_value(s.d_var_Offs3, "V", "d_var_Offs3");
     std::fputs("\n", stderr);
 }
 

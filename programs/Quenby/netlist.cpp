@@ -4,13 +4,12 @@
 #include <cstdio>
 
 #include "Function/normal.h"
-#include "Resource/eng.h"
 #include "Resource/exit.h"
 #include "Resource/fprintf.h"
-#include "Resource/format.h"
 #include "Resource/ping.h"
 #include "Resource/pointer_array_debug.h"
 #include "time_domain_output.h"
+#include "declare_report.h"
 
 QuenbyNetlist quenby;
 PointerArray int__parm;
@@ -38,11 +37,6 @@ const TimeDomainLayout layout = {
     "                In(V)                 O(V)                 A(V)                 B(V)        Clk1        Clk2\n",
     nullptr,
 };
-
-// One line of the declare part's report, to the standard error stream and the log.
-void report_value(double value, const char* unit, const char* netlist_name) {
-    f2printf(stderr, log_stream, " ****  %15s%-6s<-  %-28s\n", eng(value, 4), unit, remove_prefix(netlist_name));
-}
 
 void clock_init(QuenbyClock& clock, std::int64_t first, std::int64_t second) {
     clock.phase_table[0] = first;
@@ -73,16 +67,16 @@ void netlist_declare() {
     q.int__rsw1 = 1e9;
     q.int__rsw2 = 1e9;
     f2printf(stderr, log_stream, " ****\n");
-    report_value(q.int__C0, "F", "d_var_int__C0");
-    report_value(q.int__C1, "F", "d_var_int__C1");
-    report_value(q.int__C2, "F", "d_var_int__C2");
-    report_value(q.int__Cload, "F", "d_var_int__Cload");
+    declare_report_value(q.int__C0, "F", "d_var_int__C0");
+    declare_report_value(q.int__C1, "F", "d_var_int__C1");
+    declare_report_value(q.int__C2, "F", "d_var_int__C2");
+    declare_report_value(q.int__Cload, "F", "d_var_int__Cload");
     f2printf(stderr, log_stream, " ****\n");
-    report_value(q.int__RDS, "Ohm", "d_var_int__RDS");
-    report_value(q.int__OFFS, "V", "d_var_int__OFFS");
+    declare_report_value(q.int__RDS, "Ohm", "d_var_int__RDS");
+    declare_report_value(q.int__OFFS, "V", "d_var_int__OFFS");
     f2printf(stderr, log_stream, " ****\n");
     q.initvalue = 0.5;
-    report_value(q.initvalue, "V", "d_var_initvalue");
+    declare_report_value(q.initvalue, "V", "d_var_initvalue");
     std::fputs("\n", stderr);
 }
 
