@@ -111,7 +111,7 @@ void copy_source(JoinDestination& d, int i, const char* destination, std::int32_
     // any other byte; the column titles are compared as text, up to a NUL.
     std::size_t length;
     while ((length = read_piece(source, line, sizeof line)) > 0) {
-        const bool has_newline = length > 0 && line[length - 1] == '\n';
+        const bool has_newline = line[length - 1] == '\n';  // length is at least 1 here
         bool last_piece = has_newline;
         if (!has_newline) {
             const int next = std::fgetc(source);
