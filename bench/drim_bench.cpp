@@ -22,7 +22,7 @@ struct Model {
     drim_models::Bench bench;
     DrimInstance* s;
     Model() {
-        s = drim_new_instance(drim_models::integrator(), "Integrator2_NI");
+        s = drim_new_instance(Integrator2_NI(), "Integrator2_NI");
         for (int i = 0; i < 10; ++i) bench.parameters[i] = drim_models::integrator_values()[i];
         bench.bind(s);
         bench.inputs[0] = 0.001;

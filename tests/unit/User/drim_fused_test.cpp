@@ -18,10 +18,10 @@ using drim_models::Bench;
 int fills = 0;
 
 DrimInstance* counted_integrator(Bench& bench) {
-    DrimModelDescriptor* d = drim_models::integrator();
+    DrimModelDescriptor* d = Integrator2_NI();
     d->fill_matrices = [](DrimModelDescriptor* x) {
         ++fills;
-        drim_models::integrator_matrices(x);
+        Integrator2_NI_matrices(x);
     };
     DrimInstance* s = drim_models::kept_instance(d, "Integrator2_NI");
     bench.bind(s);
@@ -140,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(FusedLoop, AnInstanceThatCannotBeFusedAlwaysTakesTheGeneralStep) {
     Bench bench;
-    DrimModelDescriptor* d = drim_models::integrator();
+    DrimModelDescriptor* d = Integrator2_NI();
     d->max_iterations = 1;  // parameter passes
     DrimInstance* s = drim_models::kept_instance(d, "Integrator2_NI");
     bench.bind(s);

@@ -179,7 +179,7 @@ class UnchangedTest : public ::testing::TestWithParam<DeclineCase> {};
 // the fused kernel either runs or declines having written nothing.
 TEST_P(UnchangedTest, FusedStepRunsOnlyWhenNothingChanged) {
     const DeclineCase& c = GetParam();
-    DrimInstance* s = drim_models::kept_instance(drim_models::integrator(), "i");
+    DrimInstance* s = drim_models::kept_instance(Integrator2_NI(), "i");
     Bench bench;
     for (int i = 0; i < 10; ++i) bench.parameters[i] = drim_models::integrator_values()[i];
     bench.bind(s);

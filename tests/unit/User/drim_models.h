@@ -1,4 +1,4 @@
-// Hand-made model descriptors for the engine's tests and benchmark.
+// Model descriptors for the engine's tests and benchmark: hand-made ones, and Tarsin's integrator as it is generated.
 #ifndef TAVO_TESTS_DRIM_MODELS_H
 #define TAVO_TESTS_DRIM_MODELS_H
 
@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "User/drim_model.h"
+#include "Integrator2_NI.h"
 
 namespace drim_models {
 
@@ -138,80 +139,6 @@ inline DrimModelDescriptor* oscillator(int e_flag = 0) {
     x->product_rows.rows[1] = 2;  // x1
     x->scaled_rows.entries[0] = DrimRowEntry{0x200, 1};
     x->energy_rows.rows[0] = 1;
-    return x;
-}
-
-// The sizes and matrices of Tarsin's switched-capacitor integrator: 5
-// states, 3 inputs, 3 outputs, 10 parameters of which 6 capacitances.
-inline void integrator_matrices(DrimModelDescriptor* x) {
-    const double* v = x->values;
-    const double C_11 = v[0], C_12 = v[1], C_2 = v[2], C_3 = v[3], C_a = v[4], C_o = v[5], Gm = v[6], Gds = v[7],
-                 PHIa = v[8], PHIb = v[9];
-    const double Q = (C_2 + C_a) * C_o + C_2 * C_a;
-    const double R = PHIb * Q * PHIa * PHIa + PHIb * PHIb * PHIa * Q;
-    double* A = x->A.data;
-    for (int i = 0; i < 25; ++i) A[i] = 0;
-    A[0 * 5 + 0] = -(PHIa + PHIb) / (2 * C_11 * PHIa * PHIb);
-    A[0 * 5 + 4] = -0.5 / (PHIb * C_11);
-    A[1 * 5 + 1] = -(PHIa + PHIb) / (2 * C_12 * PHIa * PHIb);
-    A[1 * 5 + 4] = -0.5 / (PHIb * C_12);
-    A[2 * 5 + 0] = A[2 * 5 + 1] = -C_o / (2 * Q * PHIb);
-    A[2 * 5 + 2] = -C_a * (Gds * PHIa + 1) / (PHIa * Q);
-    A[2 * 5 + 3] = -C_a / (PHIa * Q);
-    A[2 * 5 + 4] = (((Gds + Gm) * C_a * PHIa * PHIa + (C_a - 2 * C_o) * PHIa) * PHIb +
-                    ((Gds + Gm) * C_a * PHIa + C_a) * PHIb * PHIb - C_o * PHIa * PHIa) / R;
-    A[3 * 5 + 2] = -1 / (C_3 * PHIa);
-    A[3 * 5 + 3] = -(PHIa + PHIb) / (PHIb * C_3 * PHIa);
-    A[3 * 5 + 4] = 1 / (C_3 * PHIa);
-    A[4 * 5 + 0] = A[4 * 5 + 1] = -(C_o + C_2) / (2 * Q * PHIb);
-    A[4 * 5 + 2] = C_2 * (Gds * PHIa + 1) / (PHIa * Q);
-    A[4 * 5 + 3] = C_2 / (PHIa * Q);
-    A[4 * 5 + 4] = ((-C_2 * (Gds + Gm) * PHIa * PHIa - (2 * C_o + 3 * C_2) * PHIa) * PHIb +
-                    (-C_2 * (Gds + Gm) * PHIa - C_2) * PHIb * PHIb - (C_o + C_2) * PHIa * PHIa) / R;
-    double* B = x->B.data;
-    for (int i = 0; i < 15; ++i) B[i] = 0;
-    B[0 * 3 + 1] = 0.5 / (C_11 * PHIa);
-    B[1 * 3 + 2] = 0.5 / (C_12 * PHIa);
-    B[2 * 3 + 0] = -C_a * Gm / Q;
-    B[2 * 3 + 1] = B[2 * 3 + 2] = C_o / (2 * Q * (PHIa + PHIb));
-    B[4 * 3 + 0] = Gm * C_2 / Q;
-    B[4 * 3 + 1] = B[4 * 3 + 2] = (C_2 + C_o) / (2 * Q * (PHIa + PHIb));
-    double* C = x->C.data;
-    for (int i = 0; i < 15; ++i) C[i] = 0;
-    C[0 * 5 + 3] = 1;
-    C[1 * 5 + 4] = 1;
-    C[2 * 5 + 2] = -1;
-    C[2 * 5 + 4] = 1;
-    double* aux = x->AUX_X.data;
-    for (int i = 0; i < 30; ++i) aux[i] = 0;
-    for (int i = 0; i < 5; ++i) aux[i * 5 + i] = 1;
-    aux[5 * 5 + 2] = -1;
-    aux[5 * 5 + 4] = 1;
-    const double caps[6] = {C_11, C_12, C_2, C_3, C_a, C_o};
-    for (int i = 0; i < 6; ++i) x->scale_coefficients.data[i] = x->ESE.data[i] = caps[i];
-    double* dxp = x->DXP.data;
-    for (int i = 0; i < 30; ++i) dxp[i] = 0;
-    dxp[0 * 6 + 0] = 1;
-    dxp[1 * 6 + 1] = 1;
-    dxp[3 * 6 + 3] = 1;
-    dxp[2 * 6 + 2] = C_2 * (C_o + C_a) / Q;
-    dxp[2 * 6 + 4] = C_a * C_o / Q;
-    dxp[2 * 6 + 5] = -C_a * C_o / Q;
-    dxp[4 * 6 + 2] = C_2 * C_o / Q;
-    dxp[4 * 6 + 4] = C_a * (C_o + C_2) / Q;
-    dxp[4 * 6 + 5] = C_2 * C_o / Q;
-}
-
-inline DrimModelDescriptor* integrator() {
-    DrimModelDescriptor* x = blank("Integrator2_NI", 3, 0, 5, 6, 6, 3, 0, 0, 0, 0, 10, 6);
-    x->fill_matrices = integrator_matrices;
-    for (int i = 0; i < 6; ++i) x->energy_rows.rows[i] = 3 + i;
-    const char* outputs[3] = {"V(Out)", "V(A)", "V(B)"};
-    for (int i = 0; i < 3; ++i) retext(x->output_names[i], outputs[i]);
-    const char* inputs[3] = {"Offs", "Vin1", "Vin2"};
-    for (int i = 0; i < 3; ++i) retext(x->input_names[i], inputs[i]);
-    const char* params[10] = {"C_11", "C_12", "C_2", "C_3", "C_a", "C_o", "Gm", "Gds", "PHIa", "PHIb"};
-    for (int i = 0; i < 10; ++i) retext(x->parameter_names[i], params[i]);
     return x;
 }
 

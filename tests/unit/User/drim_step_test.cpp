@@ -328,8 +328,8 @@ TEST(DrimMatrixExp, FixedStorageGivesTheBitsOfTheDynamicExponential) {
 // kernel; the general path must give the same bits.
 TEST(DrimKernel, CompiledStepGivesTheBitsOfTheGeneralPath) {
     Bench fast_bench, general_bench;
-    DrimInstance* fast = drim_models::kept_instance(drim_models::integrator(), "fast");
-    DrimInstance* general = drim_models::kept_instance(drim_models::integrator(), "general");
+    DrimInstance* fast = drim_models::kept_instance(Integrator2_NI(), "fast");
+    DrimInstance* general = drim_models::kept_instance(Integrator2_NI(), "general");
     ASSERT_NE(fast->kernel, nullptr);
     general->kernel = nullptr;
     for (Bench* b : {&fast_bench, &general_bench}) {
@@ -358,7 +358,7 @@ TEST(DrimKernel, CompiledStepGivesTheBitsOfTheGeneralPath) {
 
 TEST(DrimKernel, StraightforwardExpressionsGiveTheSameStep) {
     Bench bench;
-    DrimInstance* s = drim_models::kept_instance(drim_models::integrator(), "i");
+    DrimInstance* s = drim_models::kept_instance(Integrator2_NI(), "i");
     for (int i = 0; i < 10; ++i) bench.parameters[i] = drim_models::integrator_values()[i];
     bench.bind(s);
     MatrixXd x = MatrixXd::Zero(5, 1);
@@ -397,10 +397,10 @@ struct CountedIntegrator {
     Bench bench;
     DrimInstance* s;
     explicit CountedIntegrator(double h = 5e-10) {
-        DrimModelDescriptor* d = drim_models::integrator();
+        DrimModelDescriptor* d = Integrator2_NI();
         d->fill_matrices = [](DrimModelDescriptor* x) {
             ++integrator_fills;
-            drim_models::integrator_matrices(x);
+            Integrator2_NI_matrices(x);
         };
         s = drim_models::kept_instance(d, "Integrator2_NI");
         bench.bind(s);

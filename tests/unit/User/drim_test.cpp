@@ -23,7 +23,7 @@ const char* const KEYWORDS[5] = {"V@Out", "V@B", "V@A", "delayed_node", "opt"};
 const char* const FUNCTIONS[1] = {"duser_drim"};
 int wide_outputs = 63;
 
-DrimModelDescriptor* integrator_factory() { return drim_models::integrator(); }
+DrimModelDescriptor* integrator_factory() { return Integrator2_NI(); }
 DrimModelDescriptor* wide_factory() {
     DrimModelDescriptor* d = drim_models::blank("Wide", 1, 0, 1, 0, 0, wide_outputs, 0, 0, 0, 0, 0, 0);
     d->fill_matrices = [](DrimModelDescriptor*) {};
