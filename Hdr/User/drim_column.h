@@ -135,12 +135,20 @@ DRIM_INLINE DrimColumn<R> drim_product_aligned(const double* matrix, const DrimL
     return drim_product_ld<R, K, LD, true>(matrix, v);
 }
 
-// The same without the start from 0, for a product F that is only ever added
-// to a product G that did start from 0: (0 + F) + G and F + G are the same
-// bits. In round-to-nearest a sum is -0 only when both its terms are, and a
-// sum starting from -0 differs from the same sum starting from +0 only by
-// staying -0 where the other is +0; so a sum from 0 is never -0, and
-// 0 + F (F itself unless F is -0, then +0) added to such a G gives F + G.
+// The same without the start from 0: each r(i) starts from M(i, 0) v(0) and
+// adds M(i, j) v(j) for j = 1, 2, ... in turn. Only for a product F whose one
+// use is the sum F + G with a product G that did start from 0: F + G then has
+// the bits of the general order, F' + G with F' the same product from 0:
+// - F is the same sum started from -0, since -0 + t is t for every t. In
+//   round-to-nearest a sum is -0 only when both its terms are -0, so F',
+//   the same sum started from +0, differs from F only by being +0 where F
+//   is -0.
+// - For the same reason G, started from +0, is never -0.
+// - So F and F' differ only as -0 against +0, and added to a G that is not
+//   -0 they give the same bits (also when G is +0: -0 + +0 and +0 + +0 are
+//   both +0).
+// Summed without its start, G could be -0 and the sum -0 + -0 stay -0 where
+// the general order gives +0: only one of the two products may do without.
 // It spares the sum of F, whose terms a loop may wait for, one add.
 template <int R, int K, int LD>
 DRIM_INLINE DrimColumn<R> drim_product_unstarted(const double* matrix, const DrimLanes<K>& v) {

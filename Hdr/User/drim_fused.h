@@ -6,6 +6,7 @@
 
 #include "drim_column.h"
 #include "drim_model.h"
+#include "drim_unchanged.h"
 
 // The contract of a fused loop, for a model of A linear outputs, N states, M
 // input columns (no unit input) and P parameters:
@@ -13,24 +14,28 @@
 // - An unchanged step forms y = C x + D u and, on the same x and u, the state
 //   that the next step's first half forms, PHI x + drim_B u: the rows of PHI
 //   and C stacked, and those of drim_B and D, so that one product of each
-//   serves both. Every row keeps the operations of the general path in their
-//   order (its product over x formed, its product over u formed, then the
-//   two added), so every output bit is the same; only the advance of x is
-//   made one half-step early, with the matrices that the next first half
-//   would use (a build happens in a second half, after it).
+//   serves both. Every row is formed as the general path forms it, with one
+//   difference that changes no bit: the general path sums both products from
+//   0 and then adds them; here the product over x is summed from its first
+//   term (drim_product_unstarted), the product over u from 0, and then the
+//   two are added. Only the advance of x is made one half-step early, with
+//   the matrices that the next first half would use (a build happens in a
+//   second half, after it).
 // - Between enter() and leave() the loop holds that advanced state, each
 //   element in both lanes of its register as the products take it. The
 //   instance's x, u, u_old, output_values and output targets, and the
-//   caller's copy of the outputs, are stale until leave().
+//   caller's copy of the outputs, are stale until leave(), which also marks
+//   the instance's kept D u_old as stale.
 // - Each pass, unchanged() tells, reading h and every parameter through its
 //   pointer, whether DRIM_STEP_Tplus would find nothing changed. When it
 //   does, step() makes the pass; when it does not, the loop calls leave(), the
 //   general step (drim_step or duser_drim), then enter(), which copies the
 //   new build's matrices.
-// - The first pass of a run always takes the general step: enter() on an
-//   instance that has not built yet, or on one that cannot be fused (other
-//   sizes, a unit input, parameter passes, extra parameters),
-//   makes unchanged() false.
+// - enter() on an instance that cannot be fused (one that has not built yet,
+//   or of other sizes, with a unit input, parameter passes or extra
+//   parameters) reads nothing of it but its sizes and flags: unchanged() is
+//   then false and leave() does nothing, so the first pass of a run always
+//   takes the general step.
 // - The held state stays in registers only while it does not live across a
 //   call: a loop makes its calls through routines that take it and give it
 //   back.
@@ -58,6 +63,11 @@ struct DrimFused {
     // The matrices of the instance's build, and the advance of its state.
     DRIM_INLINE void enter(const DrimInstance* s, DrimLanes<N>& x) {
         copy_build(s);
+        if (!usable) {
+            // Its x and u_old may be of other sizes, its matrices not built.
+            for (int i = 0; i < N; ++i) x.lane[i] = _mm_setzero_pd();
+            return;
+        }
         for (int i = 0; i < N; ++i) state[i] = s->x(i, 0);
         for (int i = 0; i < M; ++i) inputs[i] = s->u_old(i, 0);
         x = advanced(stacked(drim_lanes<N>(state), drim_lanes<M>(inputs)));
@@ -65,11 +75,12 @@ struct DrimFused {
 
     // Whether the second half of the next step would find nothing changed:
     // h and the parameters compared as the change detection compares them.
-    // One branch: h joins the parameters' comparisons (an instance that cannot
-    // be fused holds h as a NaN, which compares unequal to every step).
+    // For a block of parameters one branch: h joins their comparisons (an
+    // instance that cannot be fused holds h as a NaN, which compares unequal
+    // to every step).
     DRIM_INLINE bool unchanged() const {
         __m128d differ = _mm_cmpneq_sd(_mm_load_sd(h_source), _mm_load_sd(&h));
-        if (!block) return unchanged_scattered(differ);
+        if (!block) return _mm_movemask_pd(differ) == 0 && scattered_unchanged();
         // The same values read as pairs: sources[i] is block + i.
 #pragma GCC unroll 16
         for (int i = 0; i + 2 <= P; i += 2)
@@ -79,18 +90,9 @@ struct DrimFused {
     }
 
     // unchanged() for parameters that are not one block, each read through its
-    // own pointer; differ holds the comparison of h. Out of line, so that the
-    // loads of the block's comparisons stay folded into them.
-    __attribute__((noinline)) bool unchanged_scattered(__m128d differ) const {
-#pragma GCC unroll 16
-        for (int i = 0; i + 2 <= P; i += 2) {
-            const __m128d v = _mm_loadh_pd(_mm_load_sd(sources[i]), sources[i + 1]);
-            differ = _mm_or_pd(differ, _mm_cmpneq_pd(v, _mm_load_pd(raw + i)));
-        }
-        if (P % 2)
-            differ = _mm_or_pd(differ, _mm_cmpneq_sd(_mm_load_sd(sources[P - 1]), _mm_load_sd(raw + P - 1)));
-        return _mm_movemask_pd(differ) == 0;
-    }
+    // own pointer. Out of line, so that the loads of the block's comparisons
+    // stay folded into them.
+    __attribute__((noinline)) bool scattered_unchanged() const { return drim_same_parameters(sources, raw, P); }
 
     // The rest of an unchanged step once its inputs u are latched (each in
     // both lanes): x, the advanced state held, is the step's state; returns
@@ -132,9 +134,11 @@ struct DrimFused {
         s->last_flags = 0;
     }
 
-    // Rows 0 to N-1: PHI x + drim_B u; rows N on: C x + D u. The product over
-    // x, which waits for the held state, does without the start from 0 that
-    // the product over u has (drim_product_unstarted).
+    // Rows 0 to N-1: PHI x + drim_B u; rows N on: C x + D u. In every row the
+    // product over x is summed from its first term, the product over u from
+    // 0, then the first is added to the second. The product over x waits for
+    // the held state, so it is the one spared the start from 0; the product
+    // over u must keep it (drim_product_unstarted).
     DRIM_INLINE DrimColumn<ROWS> stacked(const DrimLanes<N>& x, const DrimLanes<M>& u) const {
         const DrimColumn<ROWS> first = drim_product_unstarted<ROWS, N, LDS>(over_x, x);
         const DrimColumn<ROWS> second = drim_product_aligned<ROWS, M, LDS>(over_u, u);

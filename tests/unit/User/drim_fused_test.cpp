@@ -2,9 +2,12 @@
 #include "User/drim_fused.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -34,11 +37,32 @@ bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; 
 
 // What is changed behind the loop's back, before which pass.
 struct Change {
-    const char* what;
+    std::string what;
     int parameter;  // -1: the step h
     double value;
     int flags;      // expected of that pass's general step; 0: none runs
 };
+
+// A NaN compares unequal to itself: a parameter that becomes NaN is a change
+// at every pass from then on.
+bool changes_every_pass(const Change& c) { return std::isnan(c.value); }
+
+// Every parameter moved alone, the first ones included, each a value that
+// moves its matrices; the step; a parameter rewritten with its own value;
+// and a NaN in either lane of a pair of parameters.
+std::vector<Change> changes() {
+    static const char* const names[10] = {"C_11", "C_12", "C_2", "C_3", "C_a", "C_o", "Gm", "Gds", "PHIa", "PHIb"};
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    std::vector<Change> list;
+    for (int i = 0; i < 10; ++i)
+        list.push_back(Change{std::string("parameter ") + names[i], i, drim_models::integrator_values()[i] * 1.25,
+                              i < 6 ? CHANGED_CAPACITANCE : CHANGED_PARAMETER});
+    list.push_back(Change{"step h", -1, 1e-9, CHANGED_STEP});
+    list.push_back(Change{"the same value again", 7, 2.5999999999700003e-8, 0});
+    list.push_back(Change{"NaN in C_11", 0, nan, CHANGED_CAPACITANCE});
+    list.push_back(Change{"NaN in Gds", 7, nan, CHANGED_PARAMETER});
+    return list;
+}
 
 // The change, and whether the parameters are bound as one block of doubles
 // (as a netlist's record binds them) or scattered.
@@ -97,9 +121,9 @@ TEST_P(FusedLoop, SeesEveryChangeAndGivesTheBitsOfTheGeneralStep) {
             drim_step(s, outputs);
             fused.enter(s, x);
             ++general_steps;
-            if (pass == change_at) {
-                EXPECT_EQ(s->last_flags, c.flags) << c.what;
-                EXPECT_EQ(fills - fills_before, c.flags == CHANGED_STEP ? 0 : 1) << c.what;
+            if (pass == change_at || (pass > change_at && changes_every_pass(c))) {
+                EXPECT_EQ(s->last_flags, c.flags) << c.what << ": pass " << pass;
+                EXPECT_EQ(fills - fills_before, c.flags == CHANGED_STEP ? 0 : 1) << c.what << ": pass " << pass;
             }
         }
         if (pass == change_at && c.flags == 0) {
@@ -110,7 +134,8 @@ TEST_P(FusedLoop, SeesEveryChangeAndGivesTheBitsOfTheGeneralStep) {
                 << c.what << ": pass " << pass << " output " << j;
     }
     // The first pass, the clock edge and its return, and the change.
-    EXPECT_EQ(general_steps, 3 + (c.flags != 0 ? 1 : 0)) << c.what;
+    const int changed_passes = changes_every_pass(c) ? passes - change_at : c.flags != 0 ? 1 : 0;
+    EXPECT_EQ(general_steps, 3 + changed_passes) << c.what;
     double row[3];
     fused.leave(s, row);
     for (int i = 0; i < 5; ++i) EXPECT_TRUE(same_bits(s->x(i, 0), general->x(i, 0))) << "x" << i;
@@ -122,21 +147,13 @@ TEST_P(FusedLoop, SeesEveryChangeAndGivesTheBitsOfTheGeneralStep) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Changes, FusedLoop,
-    ::testing::Combine(::testing::Values(Change{"capacitance C_3", 3, 6e-13, CHANGED_CAPACITANCE},
-                      Change{"last capacitance C_o", 5, 5e-13, CHANGED_CAPACITANCE},
-                      Change{"transconductance Gm", 6, 3e-4, CHANGED_PARAMETER},
-                      Change{"last parameter PHIb", 9, 2e9, CHANGED_PARAMETER},
-                      Change{"step h", -1, 1e-9, CHANGED_STEP},
-                      Change{"the same value again", 7, 2.5999999999700003e-8, 0}),
-                       ::testing::Bool()),
-    [](const ::testing::TestParamInfo<std::tuple<Change, bool>>& info) {
-        std::string name = std::get<0>(info.param).what;
-        for (char& ch : name)
-            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        return name + (std::get<1>(info.param) ? "_scattered" : "_block");
-    });
+INSTANTIATE_TEST_SUITE_P(Changes, FusedLoop, ::testing::Combine(::testing::ValuesIn(changes()), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<Change, bool>>& info) {
+                             std::string name = std::get<0>(info.param).what;
+                             for (char& ch : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                             return name + (std::get<1>(info.param) ? "_scattered" : "_block");
+                         });
 
 TEST(FusedLoop, AnInstanceThatCannotBeFusedAlwaysTakesTheGeneralStep) {
     Bench bench;
@@ -156,6 +173,115 @@ TEST(FusedLoop, AnInstanceThatCannotBeFusedAlwaysTakesTheGeneralStep) {
     s->max_iterations = 0;
     other.enter(s, x);
     EXPECT_FALSE(other.unchanged());
+}
+
+// x' = -1e9 x + 1e9 u, y = 0 x + g u: one state, one input, one parameter g,
+// and an output row of C that is zero.
+DrimModelDescriptor* leak() {
+    DrimModelDescriptor* d = drim_models::blank("Leak", 1, 0, 1, 0, 0, 1, 0, 0, 0, 0, 1, 0);
+    d->fill_matrices = [](DrimModelDescriptor* x) {
+        x->A.data[0] = -1e9;
+        x->B.data[0] = 1e9;
+        x->C.data[0] = 0.0;
+        x->D.data[0] = x->values[0];
+    };
+    return d;
+}
+
+DrimInstance* bound_leak(Bench& bench, const char* name) {
+    DrimInstance* s = drim_models::kept_instance(leak(), name);
+    bench.bind(s);
+    bench.parameters[0] = -1.0;
+    return s;
+}
+
+// A fused step held in storage full of a pattern, as a loop's stack may hold.
+template <class Fused>
+void fill_with_pattern(Fused& fused) {
+    std::memset(static_cast<void*>(&fused), 0x41, sizeof fused);
+}
+
+// The loop's first enter(), before any build, and an enter() on a model of
+// other sizes read nothing of the instance: the held state is zero, whatever
+// the instance's x and u_old and the fused step's storage hold, and leave()
+// gives nothing back. (A read beyond the smaller model's vectors is also what
+// the sanitizer build looks for.)
+TEST(FusedLoop, EnterReadsNothingOfAnInstanceThatCannotBeFused) {
+    Bench bench;
+    DrimInstance* s = counted_integrator(bench);  // not built yet
+    for (int i = 0; i < 5; ++i) s->x(i, 0) = 1.0 + i;
+    for (int i = 0; i < 3; ++i) s->u_old(i, 0) = 0.5 + i;
+    typedef DrimFused<3, 5, 3, 10> Fused;
+    Fused fused;
+    fill_with_pattern(fused);
+    DrimLanes<5> x;
+    fused.enter(s, x);
+    EXPECT_FALSE(fused.unchanged());
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(_mm_cvtsd_f64(x.lane[i]), 0.0) << "x" << i;
+    double outputs[3] = {7.0, 7.0, 7.0};
+    fused.leave(s, outputs);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(outputs[i], 7.0) << "output " << i;
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(s->x(i, 0), 1.0 + i) << "x" << i;
+
+    Bench small_bench;
+    DrimInstance* small = bound_leak(small_bench, "small");
+    small->x(0, 0) = 1.0;
+    double small_outputs[1];
+    drim_step(small, small_outputs);  // built: only its sizes differ
+    fill_with_pattern(fused);
+    fused.enter(small, x);
+    EXPECT_FALSE(fused.unchanged());
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(_mm_cvtsd_f64(x.lane[i]), 0.0) << "x" << i;
+}
+
+// A model whose output row of C is zero and whose D is not, against the
+// general halves: with x negative and u = +0 the general order gives
+// (0 + 0 x) + (0 + g u) = +0 + +0 = +0 where a product over u summed without
+// its start from 0 would give -0 + -0 = -0. At some passes the loop hands the
+// instance back and steps it by its halves, comparing what each half
+// publishes: the D u_old that the instance kept from before the fused passes
+// must not serve the first half.
+TEST(FusedLoop, ZeroOutputRowAndHalvesAfterLeaveGiveTheBitsOfTheGeneralStep) {
+    Bench general_bench, fused_bench;
+    DrimInstance* general = bound_leak(general_bench, "general");
+    DrimInstance* s = bound_leak(fused_bench, "fused");
+    typedef DrimFused<1, 1, 1, 1> Fused;
+    Fused fused;
+    DrimLanes<1> x;
+    double outputs[1] = {};
+    fused.enter(s, x);
+    int fused_steps = 0, zeros = 0;
+    for (int pass = 0; pass < 40; ++pass) {
+        const double u = pass < 10 ? -1.0 - 0.1 * pass : 0.0;
+        general_bench.inputs[0] = fused_bench.inputs[0] = u;
+        DRIM_STEP_Tminus(general);
+        const double general_first_half = general_bench.targets[0];
+        DRIM_STEP_Tplus(general);
+        if (pass == 8 || pass == 25) {
+            ASSERT_TRUE(fused.unchanged()) << "pass " << pass;
+            fused.leave(s, outputs);
+            DRIM_STEP_Tminus(s);
+            EXPECT_TRUE(same_bits(fused_bench.targets[0], general_first_half))
+                << "first half, pass " << pass << ": " << fused_bench.targets[0] << " against " << general_first_half;
+            DRIM_STEP_Tplus(s);
+            outputs[0] = fused_bench.targets[0];
+            fused.enter(s, x);
+        } else if (fused.unchanged()) {
+            const DrimColumn<Fused::ROWS> rows = fused.step(x, DrimLanes<1>{{_mm_set1_pd(u)}});
+            outputs[0] = Fused::output<0>(rows);
+            ++fused_steps;
+        } else {
+            fused.leave(s, outputs);
+            drim_step(s, outputs);
+            fused.enter(s, x);
+        }
+        if (general_bench.targets[0] == 0.0) ++zeros;
+        ASSERT_TRUE(same_bits(outputs[0], general_bench.targets[0]))
+            << "pass " << pass << ": " << outputs[0] << " against " << general_bench.targets[0];
+    }
+    EXPECT_EQ(fused_steps, 40 - 3);  // all but the first pass and the two halved ones
+    EXPECT_GT(zeros, 20);            // the passes of a zero output, x negative
+    EXPECT_LT(general->x(0, 0), 0.0);
 }
 
 }  // namespace

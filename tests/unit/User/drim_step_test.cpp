@@ -470,6 +470,37 @@ TEST(DrimCache, ABuildDifferingInOneBitOrInItsStepIsComputedAfresh) {
     EXPECT_TRUE(Discretisation(m.s) == fresh_build(1000.0, 1e9, 1e-9));
 }
 
+// The oscillator's g is in B alone: a build that moves it has the A and h of
+// the cached one, and must be discretised afresh all the same; moved back, it
+// finds its first entry.
+TEST_F(Oscillator, CacheComputesABuildThatMovesOnlyBAfresh) {
+    auto discretised = [](double g) {
+        Bench bench;
+        DrimInstance* s = drim_models::kept_instance(drim_models::oscillator(), "osc");
+        bench.bind(s);
+        bench.h = 0.1;
+        bench.parameters[0] = 2.0;
+        bench.parameters[1] = g;
+        DRIM_STEP_Tminus(s);
+        DRIM_STEP_Tplus(s);
+        return Discretisation(s);
+    };
+    const Discretisation g3 = discretised(3.0), g5 = discretised(5.0);
+    EXPECT_FALSE(g3 == g5);
+    step(1.0);
+    const MatrixXd A = s->A;
+    bench.parameters[1] = 5.0;
+    step(1.0);
+    EXPECT_EQ(s->last_flags, CHANGED_PARAMETER);
+    EXPECT_TRUE(same_bits(s->A, A));
+    EXPECT_EQ(s->cache.used, 2);
+    EXPECT_TRUE(Discretisation(s) == g5);
+    bench.parameters[1] = 3.0;
+    step(1.0);
+    EXPECT_EQ(s->cache.used, 2);
+    EXPECT_TRUE(Discretisation(s) == g3);
+}
+
 TEST(DrimCache, OldestEntryGivesWayWhenAllAreUsed) {
     CountedIntegrator m;
     for (int i = 0; i <= DRIM_CACHE_ENTRIES; ++i) {
