@@ -22,18 +22,22 @@ bool same_bits(const MatrixXd& a, const MatrixXd& b) {
            std::memcmp(a.data(), b.data(), sizeof(double) * a.size()) == 0;
 }
 
-// The closed-form oscillator model, bound and with C1 = 2, g = 3.
+// The closed-form oscillator model bound to bench, h = 0.1, with C1 and g.
+DrimInstance* bound_oscillator(Bench& bench, double c1, double g, int e_flag = 0) {
+    DrimInstance* s = drim_models::kept_instance(drim_models::oscillator(e_flag), "osc");
+    bench.bind(s);
+    bench.h = 0.1;
+    bench.parameters[0] = c1;
+    bench.parameters[1] = g;
+    return s;
+}
+
+// The oscillator with C1 = 2, g = 3.
 struct Oscillator : ::testing::Test {
     Bench bench;
     DrimInstance* s = nullptr;
     void SetUp() override { make(0); }
-    void make(int e_flag) {
-        s = drim_models::kept_instance(drim_models::oscillator(e_flag), "osc");
-        bench.bind(s);
-        bench.h = 0.1;
-        bench.parameters[0] = 2.0;
-        bench.parameters[1] = 3.0;
-    }
+    void make(int e_flag) { s = bound_oscillator(bench, 2.0, 3.0, e_flag); }
     void step(double u) {
         bench.inputs[0] = u;
         DRIM_STEP_Tminus(s);
@@ -179,11 +183,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(DrimStep, NaNParameterCountsAsChangedOnEveryStep) {
     Bench bench;
-    DrimInstance* s = drim_models::kept_instance(drim_models::oscillator(), "osc");
-    bench.bind(s);
-    bench.h = 0.1;
-    bench.parameters[0] = 2.0;
-    bench.parameters[1] = nan;
+    DrimInstance* s = bound_oscillator(bench, 2.0, nan);
     for (int i = 0; i < 3; ++i) {
         DRIM_STEP_Tminus(s);
         DRIM_STEP_Tplus(s);
@@ -476,11 +476,7 @@ TEST(DrimCache, ABuildDifferingInOneBitOrInItsStepIsComputedAfresh) {
 TEST_F(Oscillator, CacheComputesABuildThatMovesOnlyBAfresh) {
     auto discretised = [](double g) {
         Bench bench;
-        DrimInstance* s = drim_models::kept_instance(drim_models::oscillator(), "osc");
-        bench.bind(s);
-        bench.h = 0.1;
-        bench.parameters[0] = 2.0;
-        bench.parameters[1] = g;
+        DrimInstance* s = bound_oscillator(bench, 2.0, g);
         DRIM_STEP_Tminus(s);
         DRIM_STEP_Tplus(s);
         return Discretisation(s);
