@@ -105,6 +105,24 @@ RunDigests run_digests(const std::string& out, const std::string& err, const std
     return digests;
 }
 
+std::string outputs_that_differ(const RunDigests& run, const RunDigests& reference) {
+    std::vector<std::string> differ;
+    if (run.stdout_digest != reference.stdout_digest) differ.push_back("standard output");
+    if (run.stderr_digest != reference.stderr_digest) differ.push_back("standard error");
+    for (const auto& [name, digest] : reference.files) {
+        const auto found = run.files.find(name);
+        if (found == run.files.end())
+            differ.push_back("missing file " + name);
+        else if (found->second != digest)
+            differ.push_back("file " + name);
+    }
+    for (const auto& file : run.files)
+        if (reference.files.count(file.first) == 0) differ.push_back("extra file " + file.first);
+    std::string names;
+    for (const std::string& d : differ) names += (names.empty() ? "" : ", ") + d;
+    return names;
+}
+
 void expect_lines(const std::vector<std::string>& actual, const std::vector<std::string>& expected) {
     int reported = 0;
     for (size_t i = 0; i < actual.size() && i < expected.size() && reported < 10; ++i) {

@@ -72,6 +72,11 @@ struct RunDigests {
 };
 RunDigests run_digests(const std::string& out, const std::string& err, const std::string& dir);
 
+// The outputs of run whose digests are not those of reference, named
+// "standard output", "standard error", "file NAME", "missing file NAME" or
+// "extra file NAME" and joined with ", "; "" when every digest agrees.
+std::string outputs_that_differ(const RunDigests& run, const RunDigests& reference);
+
 // Compares line by line, naming the first lines that differ, then the counts.
 void expect_lines(const std::vector<std::string>& actual, const std::vector<std::string>& expected);
 

@@ -70,6 +70,25 @@ TEST(StopwatchMask, ChangesOnlyTheStopwatchTime) {
               " ****  Simulator Index  : H01:M02:S03.456\n");
 }
 
+TEST(OutputsThatDiffer, NamesEveryOutputWhoseDigestChanged) {
+    const RunDigests reference{"o", "e", {{"a.out", "1"}, {"b.out", "2"}}};
+    struct Case {
+        RunDigests run;
+        const char* differ;
+    };
+    const Case cases[] = {
+        {reference, ""},
+        {{"O", "e", {{"a.out", "1"}, {"b.out", "2"}}}, "standard output"},
+        {{"o", "E", {{"a.out", "1"}, {"b.out", "2"}}}, "standard error"},
+        {{"o", "e", {{"a.out", "1"}, {"b.out", "3"}}}, "file b.out"},
+        {{"o", "e", {{"b.out", "2"}}}, "missing file a.out"},
+        {{"o", "e", {{"a.out", "1"}, {"b.out", "2"}, {"c.out", "1"}}}, "extra file c.out"},
+        {{"O", "E", {{"a.out", "2"}, {"c.out", "2"}}}, "standard output, standard error, file a.out, missing file b.out, "
+                                                       "extra file c.out"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(outputs_that_differ(c.run, reference), c.differ);
+}
+
 class OutputDigests : public ::testing::TestWithParam<ProgramDigests> {};
 
 TEST_P(OutputDigests, EveryByteAsReleased) {
