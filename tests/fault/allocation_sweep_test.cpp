@@ -1,5 +1,6 @@
 // Every program under an exhausted heap: with the k-th allocation and all later ones refused, for k = 1, 2, ...
-// until a run goes through, each run ends with status 0 or with status 1 after an error block.
+// until a run goes through, each run ends with status 0 or with status 1 after an error block, and a run that
+// ends with status 0 leaves the outputs of a normal run, byte for byte.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include "support/capture.h"
+#include "support/program_output.h"
 
 namespace fs = std::filesystem;
 
@@ -61,20 +63,38 @@ std::string error_block_fault(const std::string& err) {
     return "no phase text after \" ****  ERROR detected \"";
 }
 
+// One run: k = 0 is the program's normal run, which refuses nothing. Its
+// folder holds the captured stdout.txt and stderr.txt, the mark of the first
+// refusal, and the folder "run" that the program runs in.
 struct Run {
     std::size_t program;
     long k;
     fs::path dir;
     std::chrono::steady_clock::time_point start;
+    fs::path work() const { return dir / "run"; }
+};
+
+// A run that ended with status 0, with the digests of what it left; it waits
+// in its program's state while the normal run's digests are not yet known.
+struct StatusZeroRun {
+    long k;
+    bool refused;
+    fs::path dir;
+    RunDigests digests;
 };
 
 struct ProgramState {
     fs::path executable;
     std::vector<fs::path> data_files;  // *.in of the program's source folder
-    long next_k = 1;
-    long through_at = 0;  // lowest k whose run refused nothing, 0 while unknown
+    long next_k = 0;
+    long through_at = 0;  // lowest k >= 1 whose run refused nothing, 0 while unknown
     int in_flight = 0;
     int failures = 0;
+    long refused_compared = 0;  // runs with a refusal and status 0 whose outputs were compared
+    bool normal_ended = false;  // the normal run has been checked
+    bool normal_known = false;  // ... and went through, its digests in normal
+    RunDigests normal;
+    std::vector<StatusZeroRun> awaiting;
 };
 
 class AllocationSweep {
@@ -112,6 +132,7 @@ public:
     std::size_t size() const { return programs_.size(); }
     const std::string& name(std::size_t p) const { return names_[p]; }
     long through_at(std::size_t p) const { return programs_[p].through_at; }
+    long refused_compared(std::size_t p) const { return programs_[p].refused_compared; }
 
 private:
     // The unfinished program with the fewest runs under way, or size().
@@ -127,14 +148,15 @@ private:
 
     void start(std::size_t p) {
         ProgramState& s = programs_[p];
-        Run r{p, s.next_k++, root_ / names_[p] / ("k" + std::to_string(s.next_k - 1)), {}};
-        fs::create_directories(r.dir);
-        for (const fs::path& data : s.data_files) fs::copy_file(data, r.dir / data.filename());
+        Run r{p, s.next_k++, {}, {}};
+        r.dir = root_ / names_[p] / (r.k == 0 ? std::string("normal") : "k" + std::to_string(r.k));
+        fs::create_directories(r.work());
+        for (const fs::path& data : s.data_files) fs::copy_file(data, r.work() / data.filename());
         const std::string k = std::to_string(r.k);
         const std::string mark = (r.dir / "refused").string();
         const std::string out = (r.dir / "stdout.txt").string();
         const std::string err = (r.dir / "stderr.txt").string();
-        const std::string dir = r.dir.string();
+        const std::string dir = r.work().string();
         const std::string executable = s.executable.string();
         r.start = std::chrono::steady_clock::now();
         const pid_t pid = fork();
@@ -193,18 +215,76 @@ private:
         } else if (WEXITSTATUS(status) != 0) {
             fault = "ended with status " + std::to_string(WEXITSTATUS(status));
         }
+        if (r.k == 0) {
+            check_normal(r, refused, fault, err);
+            return;
+        }
         if (!refused && (s.through_at == 0 || r.k < s.through_at)) s.through_at = r.k;
-        if (fault.empty()) {
+        if (!fault.empty()) {
+            report(r.program, r.k, refused, r.dir, fault, err);
+            return;
+        }
+        if (WEXITSTATUS(status) != 0) {
             fs::remove_all(r.dir);
             return;
         }
-        if (++s.failures <= failures_shown_per_program) {
-            const std::string tail = err.size() > 600 ? err.substr(err.size() - 600) : err;
-            ADD_FAILURE() << names_[r.program] << " with allocation " << r.k << " and all later ones refused "
-                          << (refused ? "" : "(none refused) ") << fault << "; run folder " << r.dir
-                          << "\n--- end of stderr ---\n"
-                          << tail;
+        StatusZeroRun ended{r.k, refused, r.dir, digests(r, err)};
+        if (s.normal_known)
+            compare(r.program, ended);
+        else if (!s.normal_ended)
+            s.awaiting.push_back(std::move(ended));
+    }
+
+    // The normal run must go through with status 0; its digests are then the
+    // ones every run with status 0 is held to.
+    void check_normal(const Run& r, bool refused, std::string fault, const std::string& err) {
+        ProgramState& s = programs_[r.program];
+        s.normal_ended = true;
+        if (fault.empty() && refused) fault = "had an allocation refused";
+        if (!fault.empty()) {
+            ADD_FAILURE() << "the normal run of " << names_[r.program] << " " << fault << ", so no run with status 0 "
+                          << "could be compared with it; run folder " << r.dir << "\n--- end of stderr ---\n"
+                          << tail_of(err);
+            s.awaiting.clear();
+            return;
         }
+        s.normal = digests(r, err);
+        s.normal_known = true;
+        for (const StatusZeroRun& a : s.awaiting) compare(r.program, a);
+        s.awaiting.clear();
+    }
+
+    // A run that left what the normal run left has its folder removed; one
+    // that did not is reported with the outputs that differ.
+    void compare(std::size_t p, const StatusZeroRun& a) {
+        const std::string differ = outputs_that_differ(a.digests, programs_[p].normal);
+        if (a.refused) ++programs_[p].refused_compared;
+        if (differ.empty()) {
+            fs::remove_all(a.dir);
+            return;
+        }
+        report(p, a.k, a.refused, a.dir,
+               "ended with status 0, but these outputs differ from the normal run's: " + differ +
+                   " (normal run folder " + (root_ / names_[p] / "normal").string() + ")",
+               read_file((a.dir / "stderr.txt").string()));
+    }
+
+    // The digests of what run r left, err being its standard error as read.
+    RunDigests digests(const Run& r, const std::string& err) const {
+        return run_digests(read_file((r.dir / "stdout.txt").string()), err, r.work().string());
+    }
+
+    static std::string tail_of(const std::string& err) {
+        return err.size() > 600 ? err.substr(err.size() - 600) : err;
+    }
+
+    void report(std::size_t p, long k, bool refused, const fs::path& dir, const std::string& fault,
+                const std::string& err) {
+        if (++programs_[p].failures > failures_shown_per_program) return;
+        ADD_FAILURE() << names_[p] << " with allocation " << k << " and all later ones refused "
+                      << (refused ? "" : "(none refused) ") << fault << "; run folder " << dir
+                      << "\n--- end of stderr ---\n"
+                      << tail_of(err);
     }
 
     fs::path root_;
@@ -231,8 +311,8 @@ TEST(AllocationSweep, EveryProgramEndsCleanlyWhateverAllocationFails) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
     for (std::size_t p = 0; p < sweep.size(); ++p) {
-        std::printf("%-8s goes through from allocation %ld on (%ld refused runs)\n", sweep.name(p).c_str(),
-                    sweep.through_at(p), sweep.through_at(p) - 1);
+        std::printf("%-8s goes through from allocation %ld on (%ld refused runs, %ld of them with status 0)\n",
+                    sweep.name(p).c_str(), sweep.through_at(p), sweep.through_at(p) - 1, sweep.refused_compared(p));
         // A run that went through at once means the allocator was never
         // replaced, and the sweep proved nothing.
         EXPECT_GT(sweep.through_at(p), 1) << sweep.name(p) << " had no allocation refused";

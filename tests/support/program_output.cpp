@@ -1,5 +1,7 @@
-// Helpers of the program tests: the reference stream, exponent widening, masks and line comparison.
+// Helpers of the program tests: the reference stream, exponent widening, masks, line comparison and run digests.
 #include "program_output.h"
+
+#include <dirent.h>
 
 #include <cmath>
 #include <cstdarg>
@@ -9,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "sha256.h"
 #include "spectrum.h"
 
 std::string three_digit_exponents(const std::string& text) {
@@ -85,6 +88,39 @@ std::string mask_stopwatch_text(const std::string& text) {
         at = end;
     }
     return masked;
+}
+
+RunDigests run_digests(const std::string& out, const std::string& err, const std::string& dir) {
+    RunDigests digests;
+    digests.stdout_digest = sha256_hex(out);
+    digests.stderr_digest = sha256_hex(mask_stopwatch_text(err));
+    if (DIR* d = opendir(dir.c_str())) {
+        while (const dirent* entry = readdir(d)) {
+            const std::string name = entry->d_name;
+            if (name != "." && name != "..")
+                digests.files[name] = sha256_hex(mask_stopwatch_text(read_file(dir + "/" + name)));
+        }
+        closedir(d);
+    }
+    return digests;
+}
+
+std::string outputs_that_differ(const RunDigests& run, const RunDigests& reference) {
+    std::vector<std::string> differ;
+    if (run.stdout_digest != reference.stdout_digest) differ.push_back("standard output");
+    if (run.stderr_digest != reference.stderr_digest) differ.push_back("standard error");
+    for (const auto& [name, digest] : reference.files) {
+        const auto found = run.files.find(name);
+        if (found == run.files.end())
+            differ.push_back("missing file " + name);
+        else if (found->second != digest)
+            differ.push_back("file " + name);
+    }
+    for (const auto& file : run.files)
+        if (reference.files.count(file.first) == 0) differ.push_back("extra file " + file.first);
+    std::string names;
+    for (const std::string& d : differ) names += (names.empty() ? "" : ", ") + d;
+    return names;
 }
 
 void expect_lines(const std::vector<std::string>& actual, const std::vector<std::string>& expected) {

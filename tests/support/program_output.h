@@ -1,4 +1,4 @@
-// Helpers of the program tests: the reference stream, exponent widening, masks and line comparison.
+// Helpers of the program tests: the reference stream, exponent widening, masks, line comparison and run digests.
 #ifndef TAVO_TESTS_PROGRAM_OUTPUT_H
 #define TAVO_TESTS_PROGRAM_OUTPUT_H
 
@@ -60,6 +60,22 @@ ProgramRun run_in_new_dir(const std::string& executable, const std::vector<std::
 std::vector<std::string> mask_stopwatch(std::vector<std::string> lines);
 // The same for a whole text, every other byte as it stands.
 std::string mask_stopwatch_text(const std::string& text);
+
+// What a run of a program leaves, as digests: the SHA-256 of its standard
+// output, of its standard error with the stopwatch masked, and of every file
+// in its run folder (the data files it was given included), masked the same
+// way, by file name.
+struct RunDigests {
+    std::string stdout_digest;
+    std::string stderr_digest;
+    std::map<std::string, std::string> files;
+};
+RunDigests run_digests(const std::string& out, const std::string& err, const std::string& dir);
+
+// The outputs of run whose digests are not those of reference, named
+// "standard output", "standard error", "file NAME", "missing file NAME" or
+// "extra file NAME" and joined with ", "; "" when every digest agrees.
+std::string outputs_that_differ(const RunDigests& run, const RunDigests& reference);
 
 // Compares line by line, naming the first lines that differ, then the counts.
 void expect_lines(const std::vector<std::string>& actual, const std::vector<std::string>& expected);

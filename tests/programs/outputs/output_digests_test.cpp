@@ -1,6 +1,4 @@
 // Every program's whole output, stopwatch masked, against the digests of the form it has been released with.
-#include <dirent.h>
-
 #include <set>
 #include <string>
 #include <vector>
@@ -57,18 +55,6 @@ const ProgramDigests programs[] = {
      {"mypwl.in"}},
 };
 
-std::set<std::string> files_in(const std::string& dir) {
-    std::set<std::string> names;
-    if (DIR* d = opendir(dir.c_str())) {
-        while (const dirent* entry = readdir(d)) {
-            const std::string name = entry->d_name;
-            if (name != "." && name != "..") names.insert(name);
-        }
-        closedir(d);
-    }
-    return names;
-}
-
 TEST(Sha256, GivesTheKnownDigests) {
     EXPECT_EQ(sha256_hex(""), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
     EXPECT_EQ(sha256_hex("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
@@ -82,6 +68,25 @@ TEST(StopwatchMask, ChangesOnlyTheStopwatchTime) {
               "a\n ****  Stopwatch        :           H00:M00:S00.000 ****\nb");
     EXPECT_EQ(mask_stopwatch_text(" ****  Simulator Index  : H01:M02:S03.456\n"),
               " ****  Simulator Index  : H01:M02:S03.456\n");
+}
+
+TEST(OutputsThatDiffer, NamesEveryOutputWhoseDigestChanged) {
+    const RunDigests reference{"o", "e", {{"a.out", "1"}, {"b.out", "2"}}};
+    struct Case {
+        RunDigests run;
+        const char* differ;
+    };
+    const Case cases[] = {
+        {reference, ""},
+        {{"O", "e", {{"a.out", "1"}, {"b.out", "2"}}}, "standard output"},
+        {{"o", "E", {{"a.out", "1"}, {"b.out", "2"}}}, "standard error"},
+        {{"o", "e", {{"a.out", "1"}, {"b.out", "3"}}}, "file b.out"},
+        {{"o", "e", {{"b.out", "2"}}}, "missing file a.out"},
+        {{"o", "e", {{"a.out", "1"}, {"b.out", "2"}, {"c.out", "1"}}}, "extra file c.out"},
+        {{"O", "E", {{"a.out", "2"}, {"c.out", "2"}}}, "standard output, standard error, file a.out, missing file b.out, "
+                                                       "extra file c.out"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(outputs_that_differ(c.run, reference), c.differ);
 }
 
 class OutputDigests : public ::testing::TestWithParam<ProgramDigests> {};
@@ -98,13 +103,17 @@ TEST_P(OutputDigests, EveryByteAsReleased) {
     const ChildResult r = run_program(std::string(PROGRAM_DIR) + "/" + p.program, dir);
     ASSERT_TRUE(r.exited);
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(sha256_hex(r.out), p.stdout_digest) << "standard output";
-    EXPECT_EQ(sha256_hex(mask_stopwatch_text(r.err)), p.stderr_digest) << "standard error";
+    const RunDigests digests = run_digests(r.out, r.err, dir);
+    EXPECT_EQ(digests.stdout_digest, p.stdout_digest) << "standard output";
+    EXPECT_EQ(digests.stderr_digest, p.stderr_digest) << "standard error";
     for (const ResultFile& f : p.files) {
         expected_names.insert(f.name);
-        EXPECT_EQ(sha256_hex(mask_stopwatch_text(read_file(dir + "/" + f.name))), f.digest) << f.name;
+        const auto found = digests.files.find(f.name);
+        EXPECT_EQ(found == digests.files.end() ? "(not written)" : found->second, f.digest) << f.name;
     }
-    EXPECT_EQ(files_in(dir), expected_names);
+    std::set<std::string> names;
+    for (const auto& file : digests.files) names.insert(file.first);
+    EXPECT_EQ(names, expected_names);
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, OutputDigests, ::testing::ValuesIn(programs),
