@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include "Resource/dm.h"
@@ -350,6 +352,25 @@ TEST_F(Pwl, ReleaseFreesBothBlocksAndAReleasedSourceIsRefused) {
     EXPECT_EQ(r.out, "32 0 1 1\n");
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, title0 + " the data file has not been read\n" + trailer);
+}
+
+// Reads the file at path with the default qualifiers in a child.
+ChildResult read_path_in_child(const std::string& path) {
+    return run_in_child([&] {
+        Options options(0, {});
+        pwl_check_qualifiers(1, 0);
+        pwl_read_data_file(path.c_str(), 1, 0);
+    });
+}
+
+TEST_F(Pwl, ADirectoryIsAFileThatCannotBeReadNotAnEmptyOne) {
+    // It opens for reading on Linux; its first read fails.
+    const std::string sub = dir + "/table.in";
+    ASSERT_EQ(mkdir(sub.c_str(), 0755), 0);
+    ChildResult r = read_path_in_child(sub);
+    EXPECT_TRUE(r.exited);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, title0 + " Reading file <" + sub + "> failed (Is a directory), stop at line #1\n" + trailer);
 }
 
 TEST_F(Pwl, MissingFileIsTheIoManagersError) {
