@@ -1,6 +1,7 @@
 // The commands of the I/O manager on one request, its refusals and its trace lines.
 #include "io_request.h"
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -121,7 +122,13 @@ int io_rewind(IoRequest& request) {
         io_refuse(request.owner, " Rewind of I/O stream <%s> is not possible as it has been deleted\n", name);
     if (!entry->stream)
         io_refuse(request.owner, " Rewind of I/O stream <%s> is not possible as it is not currently open\n", name);
-    std::rewind(entry->stream);
+    // rewind itself would hide a stream that cannot seek (a pipe): it gives
+    // no result and clears the stream's error. The seek says, then the clear.
+    if (std::fseek(entry->stream, 0L, SEEK_SET) != 0) {
+        const int error = errno;
+        io_refuse(request.owner, " Rewind of I/O stream <%s> did not succeed (%s)\n", name, std::strerror(error));
+    }
+    std::clearerr(entry->stream);
     trace(request, "Rewind I/O stream ");
     return entry->mode;
 }
