@@ -122,8 +122,9 @@ int io_rewind(IoRequest& request) {
         io_refuse(request.owner, " Rewind of I/O stream <%s> is not possible as it has been deleted\n", name);
     if (!entry->stream)
         io_refuse(request.owner, " Rewind of I/O stream <%s> is not possible as it is not currently open\n", name);
-    // rewind itself would hide a stream that cannot seek (a pipe): it gives
-    // no result and clears the stream's error. The seek says, then the clear.
+    // std::rewind gives no result, so a stream that cannot seek (a pipe)
+    // would pass for rewound: the seek is checked, then the stream's end and
+    // error indicators are cleared as rewind clears them.
     if (std::fseek(entry->stream, 0L, SEEK_SET) != 0) {
         const int error = errno;
         io_refuse(request.owner, " Rewind of I/O stream <%s> did not succeed (%s)\n", name, std::strerror(error));
