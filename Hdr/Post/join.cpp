@@ -1,6 +1,7 @@
 // Joining the tools' result files into one destination at the close of the run.
 #include "Post/join.h"
 
+#include <cerrno>
 #include <cstring>
 
 #include "program.h"
@@ -58,16 +59,53 @@ bool compare_columns(const char* line, const char* reference, int* missing) {
 
 void write_text(std::FILE* s, const char* text) { f1printf(s, "%s", text); }
 
+// The source being copied, as a failed read reports it.
+struct SourceRead {
+    JoinDestination& d;
+    std::FILE** source;
+    const char* name;
+    const char* destination;
+    std::int32_t instance;
+    long line;  // the line being read, from 1
+};
+
+// A read of the source that failed: the copy stops there and the
+// destination is left without its end line, as a column mismatch leaves it.
+[[noreturn]] void read_failed(SourceRead& r, int error) {
+    tavo_fprintf(stderr, "\nTAVO Run Time Error:        (join[%d])\n", r.instance);
+    tavo_fprintf(stderr, " Reading file \"%s\" failed (%s),", r.name, std::strerror(error));
+    tavo_fprintf(stderr, " stop at line #%ld\n", r.line);
+    tavo_fprintf(stderr, " Copy in file \"%s\" is aborted.\n", r.d.name);
+    io_manager(CLOSE, r.source, r.name, ".out", "join");
+    write_text(r.d.stream, "\n# abnormal end\n");
+    io_manager(CLOSE, &r.d.stream, r.destination, ".out", "join");
+    run_exit(1);
+}
+
+// The next byte of the source, or EOF at its end; EOF from a failed read
+// ends the run (errno is taken before any other call).
+int next_byte(SourceRead& r) {
+    const int c = std::getc(*r.source);
+    if (c == EOF) {
+        const int error = errno;
+        if (std::ferror(*r.source)) read_failed(r, error);
+    }
+    return c;
+}
+
 // Reads one piece of a line: bytes up to and including the newline, at most
 // size - 1 of them, terminated. Gives the count read, NUL bytes included; 0
 // at the end of the file.
-std::size_t read_piece(std::FILE* s, char* piece, std::size_t size) {
+std::size_t read_piece(SourceRead& r, char* piece, std::size_t size) {
     std::size_t count = 0;
     while (count + 1 < size) {
-        const int c = std::getc(s);
+        const int c = next_byte(r);
         if (c == EOF) break;
         piece[count++] = static_cast<char>(c);
-        if (c == '\n') break;
+        if (c == '\n') {
+            ++r.line;
+            break;
+        }
     }
     piece[count] = '\0';
     return count;
@@ -101,6 +139,7 @@ void copy_source(JoinDestination& d, int i, const char* destination, std::int32_
     const char* name = d.sources[i];
     std::FILE* source = nullptr;
     io_manager(OPEN_READ, &source, name, ".out", "join");
+    SourceRead read{d, &source, name, destination, instance, 1};
     char line[join_line_size - 1];
     int comments = 0;
     int missing = 0;
@@ -110,11 +149,11 @@ void copy_source(JoinDestination& d, int i, const char* destination, std::int32_
     // A line is copied by the count read, so a NUL byte in it is copied like
     // any other byte; the column titles are compared as text, up to a NUL.
     std::size_t length;
-    while ((length = read_piece(source, line, sizeof line)) > 0) {
+    while ((length = read_piece(read, line, sizeof line)) > 0) {
         const bool has_newline = line[length - 1] == '\n';  // length is at least 1 here
         bool last_piece = has_newline;
         if (!has_newline) {
-            const int next = std::fgetc(source);
+            const int next = next_byte(read);
             if (next == EOF)
                 last_piece = true;
             else

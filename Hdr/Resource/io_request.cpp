@@ -1,6 +1,7 @@
 // The commands of the I/O manager on one request, its refusals and its trace lines.
 #include "io_request.h"
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -121,7 +122,14 @@ int io_rewind(IoRequest& request) {
         io_refuse(request.owner, " Rewind of I/O stream <%s> is not possible as it has been deleted\n", name);
     if (!entry->stream)
         io_refuse(request.owner, " Rewind of I/O stream <%s> is not possible as it is not currently open\n", name);
-    std::rewind(entry->stream);
+    // std::rewind gives no result, so a stream that cannot seek (a pipe)
+    // would pass for rewound: the seek is checked, then the stream's end and
+    // error indicators are cleared as rewind clears them.
+    if (std::fseek(entry->stream, 0L, SEEK_SET) != 0) {
+        const int error = errno;
+        io_refuse(request.owner, " Rewind of I/O stream <%s> did not succeed (%s)\n", name, std::strerror(error));
+    }
+    std::clearerr(entry->stream);
     trace(request, "Rewind I/O stream ");
     return entry->mode;
 }

@@ -1,6 +1,7 @@
 // The piece-wise-linear source duser_pwl: a table of times and values read from a data file.
 #include "pwl.h"
 
+#include <cerrno>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -39,6 +40,18 @@ void check_instance(int instance) {
 
 [[noreturn]] void line_error(long line, const char* text) {
     tavo_fprintf(stderr, " stop at line #%ld:  < %s >\n", line, text);
+    fail();
+}
+
+// Called where a pass over the file got no more lines: a read that failed
+// (not the end of the file) ends the run, citing the line it was reading.
+// errno is taken first, before any other call can change it.
+void check_pass_end(std::FILE* f, int instance, const char* path, long line) {
+    const int error = errno;
+    if (!std::ferror(f)) return;
+    title(instance);
+    tavo_fprintf(stderr, " Reading file <%s> failed (%s),", path, std::strerror(error));
+    tavo_fprintf(stderr, " stop at line #%ld\n", line);
     fail();
 }
 
@@ -115,8 +128,12 @@ void pwl_read_data_file(const char* path, int column, int instance) {
     static char line[line_piece + 1];
 
     std::int64_t lines = 0;
-    while (std::fgets(line, line_piece, f))
+    long pieces = 0;  // every line read, counted as the second pass counts them
+    while (std::fgets(line, line_piece, f)) {
+        ++pieces;
         if (clean_eol(line)) ++lines;
+    }
+    check_pass_end(f, instance, path, pieces + 1);
     if (lines == 0) {
         title(instance);
         tavo_fprintf(stderr, " No data in file <%s>\n", path);
@@ -191,6 +208,7 @@ void pwl_read_data_file(const char* path, int column, int instance) {
         ++m;
         previous = time;
     }
+    check_pass_end(f, instance, path, number + 1);
     if (m == 0) {
         title(instance);
         tavo_fprintf(stderr, " No data in file <%s>\n", path);

@@ -63,10 +63,19 @@ ChildResult run_in_child(const std::function<void()>& body, const std::string& s
 }
 
 ChildResult run_program(const std::string& executable, const std::string& dir, const std::string& stdout_path) {
+    return run_command({executable}, dir, stdout_path);
+}
+
+ChildResult run_command(const std::vector<std::string>& argv, const std::string& dir,
+                        const std::string& stdout_path) {
+    // Built before the fork, so that the child only changes folder and executes.
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
     return run(
         [&] {
             if (chdir(dir.c_str()) != 0) _exit(127);
-            execl(executable.c_str(), executable.c_str(), static_cast<char*>(nullptr));
+            execv(args[0], args.data());
             _exit(127);
         },
         stdout_path);

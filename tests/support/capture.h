@@ -25,6 +25,11 @@ ChildResult run_in_child(const std::function<void()>& body, const std::string& s
 ChildResult run_program(const std::string& executable, const std::string& dir,
                         const std::string& stdout_path = "");
 
+// The same for a command line: argv[0] is the executable's path, the rest its
+// arguments.
+ChildResult run_command(const std::vector<std::string>& argv, const std::string& dir,
+                        const std::string& stdout_path = "");
+
 // The same with the standard output on an open descriptor (a pipe, say).
 ChildResult run_program_to_fd(const std::string& executable, const std::string& dir, int stdout_fd);
 

@@ -357,6 +357,38 @@ TEST(PostJoin, ALastLineWithoutNewlineKeepsItsCharacters) {
     EXPECT_EQ(lines.back(), "# end");
 }
 
+// A source that opens but cannot be read (a directory, on Linux) ends the
+// run under the join's title; the destination gets no "# end".
+TEST(PostJoin, ASourceThatCannotBeReadEndsTheRunWithoutAnEnd) {
+    for (const int unreadable : {0, 1}) {  // which of the two sources is a directory
+        SCOPED_TRACE(unreadable);
+        const std::string dir = make_temp_dir();
+        const std::string names[] = {dir + "/a.out", dir + "/b.out"};
+        const std::string dest = dir + "/joined.out";
+        ASSERT_EQ(mkdir(names[unreadable].c_str(), 0755), 0);
+        ChildResult r = run_in_child([&] {
+            give_options({});
+            simulator_index = 0;
+            if (unreadable == 1) write_source(names[0], result_text(columns, {" 1"}));
+            for (int i = 0; i < 2; ++i) post_join_open("lodric", names[i].c_str(), dest.c_str(), i);
+            run_phase = PHASE_CLOSE;
+            post_join_close("lodric", dest.c_str(), 0);
+        });
+        EXPECT_TRUE(r.exited);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, progress2 + closing_error("\nTAVO Run Time Error:        (join[0])\n Reading file \"" +
+                                                   names[unreadable] +
+                                                   "\" failed (Is a directory), stop at line #1\n"
+                                                   " Copy in file \"" + dest + "\" is aborted.\n"));
+        // The first source was joined whole before the second failed.
+        const std::string before = unreadable == 1 ? joined_header(1, 2, names[0], columns) + " 1\n\n\n" : "";
+        EXPECT_EQ(read_file(dest), before + "\n# abnormal end\n");
+        // Without keep the source joined before is deleted; the one that failed stays.
+        EXPECT_EQ(exists(names[0]), unreadable == 0);
+        EXPECT_TRUE(exists(names[unreadable]));
+    }
+}
+
 TEST(PostJoin, AnInvalidOptionEndsTheRun) {
     const std::string dir = make_temp_dir();
     ChildResult r = run_in_child([&] {

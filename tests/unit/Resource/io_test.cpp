@@ -1,6 +1,10 @@
 // The full I/O manager: registry, opens and closes, create, rewind, delete, query, debug, purge, refusals.
 #include "Resource/io.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -409,6 +413,14 @@ std::vector<RefusalCase> refusal_cases() {
          "fft", " Rewind of I/O stream <a.out> is not possible as it has been deleted\n"},
         {"RewindClosed", [] { io(OPEN_WRITE, &handle, "a"); io(CLOSE, &handle, "a"); io(REWIND, &handle, "a"); },
          "fft", " Rewind of I/O stream <a.out> is not possible as it is not currently open\n"},
+        {"RewindPipe",
+         [] {
+             // The process's own writer end lets the open go on without waiting.
+             if (mkfifo("p.in", 0644) != 0 || open("p.in", O_RDWR) < 0) _exit(98);
+             io(OPEN_READ, &handle, "p.in", "", "dpwl");
+             io(REWIND, &handle, "p.in", "", "dpwl");
+         },
+         "dpwl", " Rewind of I/O stream <p.in> did not succeed (Illegal seek)\n"},
         {"DeleteUnregistered", [] { io(DELETE, &handle, "a", ".out", "join"); }, "join",
          " I/O stream <a.out> cannot be deleted as it has not been registered\n"},
         {"DeleteOpen", [] { io(OPEN_WRITE, &handle, "a"); io(DELETE, &handle, "a"); }, "fft",

@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "Resource/dm.h"
@@ -350,6 +354,46 @@ TEST_F(Pwl, ReleaseFreesBothBlocksAndAReleasedSourceIsRefused) {
     EXPECT_EQ(r.out, "32 0 1 1\n");
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, title0 + " the data file has not been read\n" + trailer);
+}
+
+// Reads the file at path with the default qualifiers in a child.
+ChildResult read_path_in_child(const std::string& path) {
+    return run_in_child([&] {
+        Options options(0, {});
+        pwl_check_qualifiers(1, 0);
+        pwl_read_data_file(path.c_str(), 1, 0);
+    });
+}
+
+TEST_F(Pwl, ADirectoryIsAFileThatCannotBeReadNotAnEmptyOne) {
+    // It opens for reading on Linux; its first read fails.
+    const std::string sub = dir + "/table.in";
+    ASSERT_EQ(mkdir(sub.c_str(), 0755), 0);
+    ChildResult r = read_path_in_child(sub);
+    EXPECT_TRUE(r.exited);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, title0 + " Reading file <" + sub + "> failed (Is a directory), stop at line #1\n" + trailer);
+}
+
+TEST_F(Pwl, AFifoIsReadOnceAndItsRewindRefused) {
+    const std::string fifo = dir + "/fifo.in";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    ChildResult r = run_in_child([&] {
+        // A writer of its own feeds the first pass and closes, so that the pass ends.
+        if (fork() == 0) {
+            const int fd = open(fifo.c_str(), O_WRONLY);
+            const char data[] = "0 1\n1 2\n";
+            const bool written = fd >= 0 && ::write(fd, data, sizeof data - 1) == static_cast<ssize_t>(sizeof data - 1);
+            _exit(written ? 0 : 1);
+        }
+        Options options(0, {});
+        pwl_check_qualifiers(1, 0);
+        pwl_read_data_file(fifo.c_str(), 1, 0);
+    });
+    EXPECT_TRUE(r.exited);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "\nTAVO Run Time Error:        (I/O manager for dpwl)\n Rewind of I/O stream <" + fifo +
+                         "> did not succeed (Illegal seek)\n" + trailer);
 }
 
 TEST_F(Pwl, MissingFileIsTheIoManagersError) {
