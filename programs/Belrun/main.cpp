@@ -15,6 +15,7 @@
 #include "sd1_state.h"
 #include "tavo.h"
 #include "frame_start.h"
+#include "output_warning.h"
 
 namespace {
 
@@ -62,9 +63,7 @@ int main(int, char**) {
                            nullptr, 0);
     for (int slot = 1; slot <= 3; ++slot) drim_reset_slot(slot);
     itool_histoval_open("stdout", "d_node_Ab", -3.0, 3.0, 100, 0);
-    if (explicit_output == 0)
-        std::fputs("\nTAVO Run Time Warning:      (        I/O stream) there is no explicit output from simulator.\n\n",
-                   stderr);
+    warn_if_no_explicit_output();
 
     run_phase = PHASE_LOOP;
     ToolControl* const tool = current_tool;

@@ -17,6 +17,7 @@
 #include "sd1_state.h"
 #include "tavo.h"
 #include "frame_start.h"
+#include "output_warning.h"
 
 namespace {
 
@@ -91,9 +92,7 @@ void sd1_main() {
     for (int slot = 1; slot <= 3; ++slot) drim_reset_slot(slot);
     current_segment = 1;
     itool_fft_open("stdout", 1.0, "i_node_Vout", 0.0, 1e6, static_cast<std::int32_t>(sd1.points), 0);
-    if (explicit_output == 0)
-        std::fputs("\nTAVO Run Time Warning:      (        I/O stream) there is no explicit output from simulator.\n\n",
-                   stderr);
+    warn_if_no_explicit_output();
 
     run_phase = PHASE_LOOP;
     ToolControl* const tool = current_tool;
