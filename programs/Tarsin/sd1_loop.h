@@ -120,8 +120,9 @@ DRIM_INLINE std::int64_t sd1_model_pass(Sd1LoopHeld& held, Sd1Fused& fused, bool
     }
     sd1.feedback = mux_control == 0 ? sd1.mux_input : Build::negative_feedback();
     // While the slots read the model's outputs (sd1_outputs_held), an
-    // unchanged step takes them from the outputs it forms.
-    if (outputs_held && fused.unchanged()) {
+    // unchanged step takes them from the outputs it forms. It is nearly every
+    // pass, and laid out as the straight path.
+    if (__builtin_expect(outputs_held && fused.unchanged(), 1)) {
         // the model step, its inputs in call order
         const DrimColumn<Sd1Fused::ROWS> rows = fused.step(
             held.x,
