@@ -9,26 +9,24 @@
 
 namespace {
 
-TEST(NoExplicitOutputWarning, PrintedOnTheErrorStreamWhileNothingWasOpenedForWriting) {
-    const ChildResult r = run_in_child([] {
-        explicit_output = 0;
+// What the warning's routine prints, in a child, with explicit_output at value;
+// the child must end normally and print nothing on the standard output.
+std::string warning_with(int value) {
+    const ChildResult r = run_in_child([value] {
+        explicit_output = value;
         warn_if_no_explicit_output();
     });
-    ASSERT_TRUE(r.exited);
+    EXPECT_TRUE(r.exited);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "\nTAVO Run Time Warning:      (        I/O stream) there is no explicit output from simulator.\n\n");
+    return r.err;
 }
 
-TEST(NoExplicitOutputWarning, SilentOnceAWriteSideRequestWasMade) {
-    const ChildResult r = run_in_child([] {
-        explicit_output = 1;
-        warn_if_no_explicit_output();
-    });
-    ASSERT_TRUE(r.exited);
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "");
+TEST(NoExplicitOutputWarning, PrintedOnTheErrorStreamWhileNothingWasOpenedForWriting) {
+    EXPECT_EQ(warning_with(0),
+              "\nTAVO Run Time Warning:      (        I/O stream) there is no explicit output from simulator.\n\n");
 }
+
+TEST(NoExplicitOutputWarning, SilentOnceAWriteSideRequestWasMade) { EXPECT_EQ(warning_with(1), ""); }
 
 }  // namespace
