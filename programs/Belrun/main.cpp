@@ -66,15 +66,12 @@ int main(int, char**) {
     // an error, the end of the loop.
     std::int64_t step = static_cast<std::int64_t>(simulator_index);
     std::int64_t loop_step = static_cast<std::int64_t>(tool_loop_index);
-    const long double osc_coefficient = sd1.osc_coefficient;
-    std::int64_t comparator = sd1.comparator;
     Sd1Fused fused;
     Sd1LoopHeld held = sd1_loop_enter(fused);
-    bool outputs_held = false;
     do {
         // The run-local time is read by nothing.
         mux_input_copy = sd1.mux_input;
-        sd1_model_pass<Sd1HistogramBuild>(held, fused, outputs_held, comparator, osc_coefficient, step);
+        sd1_model_pass<Sd1HistogramBuild>(held, fused, step);
         tool->result = packets_requested;
         if (histogram_queue.push(sd1.out_vb, mux_input_copy)) histogram_queue.drain(0);
         // The histogram never raises its result: every pass ends a run.

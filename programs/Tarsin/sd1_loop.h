@@ -16,12 +16,17 @@
 typedef DrimFused<3, 5, 3, 10> Sd1Fused;
 
 // What a loop carries from pass to pass in registers: the model's state
-// advanced one half-step (the contract of DrimFused) and the oscillator's two
-// registers. The loop's calls go through routines that take and give it
-// back, so that none of it lives across a call.
+// advanced one half-step (the contract of DrimFused), the oscillator's two
+// registers and its coefficient, the comparator's decision (sd1 keeps its
+// copy for the readers outside the loop) and whether the slots read the
+// outputs the fused step forms. The loop's calls go through routines that
+// take and give it back, so that none of it lives across a call.
 struct Sd1LoopHeld {
     DrimLanes<5> x;
     long double s_cur, s_prev;
+    long double osc_coefficient;
+    std::int64_t comparator;
+    bool outputs_held;
 };
 
 // Whether the netlist's slots 1, 2 and 3 are resolved to the outputs V(Out),
@@ -48,30 +53,33 @@ DRIM_INLINE void sd1_form_index(std::int64_t step) {
 // for a pass in which the fused step cannot serve (a change, a slot not yet
 // resolved). Out of line, taking and giving back what the loop holds.
 template <class Build>
-__attribute__((noinline)) Sd1LoopHeld sd1_general_model_step(Sd1LoopHeld held, Sd1Fused& fused, bool& outputs_held,
-                                                          std::int64_t step, std::int64_t& comparator) {
+__attribute__((noinline)) Sd1LoopHeld sd1_general_model_step(Sd1LoopHeld held, Sd1Fused& fused, std::int64_t step) {
     DrimInstance* const model = drim_instances[0];
     fused.leave(model, drim_outputs[0]);
     sd1_form_index<Build>(step);
     sd1.model_handle = Build::model_step();
     const std::int32_t handle = static_cast<std::int32_t>(sd1.model_handle);
     sd1.out_vout = drim_output(handle, 1);
-    comparator = sd1.out_vout >= sd1.threshold ? 1 : 0;
-    sd1.comparator = comparator;
+    held.comparator = sd1.out_vout >= sd1.threshold ? 1 : 0;
+    sd1.comparator = held.comparator;
     sd1.out_vb = drim_output(handle, 2);
     sd1.out_va = drim_output(handle, 3);
     fused.enter(model, held.x);
-    outputs_held = sd1_outputs_held();
+    held.outputs_held = sd1_outputs_held();
     return held;
 }
 
-// The loop's start: the oscillator's registers taken from sd1, the model's
-// state handed to the fused step. Inline, as are the loop's other helpers, so
-// that the held values never have their address taken.
+// The loop's start: the oscillator and the decision taken from sd1, the
+// model's state handed to the fused step; the first pass takes the general
+// step. Inline, as are the loop's other helpers, so that the held values never
+// have their address taken.
 DRIM_INLINE Sd1LoopHeld sd1_loop_enter(Sd1Fused& fused) {
     Sd1LoopHeld held;
     held.s_cur = sd1.s_cur;
     held.s_prev = sd1.s_prev;
+    held.osc_coefficient = sd1.osc_coefficient;
+    held.comparator = sd1.comparator;
+    held.outputs_held = false;
     fused.enter(drim_instances[0], held.x);
     return held;
 }
@@ -91,18 +99,14 @@ DRIM_INLINE void sd1_loop_leave(const Sd1Fused& fused, const Sd1LoopHeld& held, 
 // netlist order: the control (the previous pass's decision), the clock's
 // count, the oscillator (the signal is its value before the advance), the
 // clock's phase and the switches, the multiplexer, the model step and its
-// output slots, the decision. comparator is the decision, carried from pass to
-// pass in a register (sd1 keeps its copy for the readers outside the loop);
-// outputs_held whether the slots read the outputs the fused step forms. Gives
-// the control of the pass.
+// output slots, the decision. Gives the control of the pass.
 template <class Build>
-DRIM_INLINE std::int64_t sd1_model_pass(Sd1LoopHeld& held, Sd1Fused& fused, bool& outputs_held,
-                                        std::int64_t& comparator, long double osc_coefficient, std::int64_t step) {
-    const std::int64_t mux_control = comparator;
+DRIM_INLINE std::int64_t sd1_model_pass(Sd1LoopHeld& held, Sd1Fused& fused, std::int64_t step) {
+    const std::int64_t mux_control = held.comparator;
     sd1.mux_control = mux_control;
     sd1.clock_counter = sd1.clock_counter + 1;
     const long double s_now = held.s_cur;
-    held.s_cur = osc_coefficient * s_now - held.s_prev;
+    held.s_cur = held.osc_coefficient * s_now - held.s_prev;
     held.s_prev = s_now;
     sd1.signal = static_cast<double>(sd1.amplitude * s_now);
     if (sd1.clock_counter >= sd1.clock_period) {
@@ -122,19 +126,19 @@ DRIM_INLINE std::int64_t sd1_model_pass(Sd1LoopHeld& held, Sd1Fused& fused, bool
     // While the slots read the model's outputs (sd1_outputs_held), an
     // unchanged step takes them from the outputs it forms. It is nearly every
     // pass, and laid out as the straight path.
-    if (__builtin_expect(outputs_held && fused.unchanged(), 1)) {
+    if (__builtin_expect(held.outputs_held && fused.unchanged(), 1)) {
         // the model step, its inputs in call order
         const DrimColumn<Sd1Fused::ROWS> rows = fused.step(
             held.x,
             DrimLanes<3>{{_mm_set1_pd(sd1.offset), _mm_set1_pd(sd1.feedback), _mm_set1_pd(sd1.signal)}});
         sd1.model_handle = 1.0;
         sd1.out_vout = Sd1Fused::output<0>(rows);
-        comparator = sd1.out_vout >= sd1.threshold ? 1 : 0;
-        sd1.comparator = comparator;
+        held.comparator = sd1.out_vout >= sd1.threshold ? 1 : 0;
+        sd1.comparator = held.comparator;
         sd1.out_vb = Sd1Fused::output<2>(rows);
         sd1.out_va = Sd1Fused::output<1>(rows);
     } else {
-        held = sd1_general_model_step<Build>(held, fused, outputs_held, step, comparator);
+        held = sd1_general_model_step<Build>(held, fused, step);
     }
     return mux_control;
 }

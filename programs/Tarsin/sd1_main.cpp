@@ -72,17 +72,13 @@ void sd1_main() {
     std::int64_t step = static_cast<std::int64_t>(simulator_index);
     std::int64_t loop_step = static_cast<std::int64_t>(tool_loop_index);
     int step_mod_1000 = static_cast<int>(step % 1000);
-    const long double osc_coefficient = sd1.osc_coefficient;
-    std::int64_t comparator = sd1.comparator;
     Sd1Fused fused;
     Sd1LoopHeld held = sd1_loop_enter(fused);
-    bool outputs_held = false;
     do {
         // The run-local time is read by nothing.
         const bool tick = step_mod_1000 == 5;
         current_segment = 0;
-        const std::int64_t mux_control =
-            sd1_model_pass<Sd1FftBuild>(held, fused, outputs_held, comparator, osc_coefficient, step);
+        const std::int64_t mux_control = sd1_model_pass<Sd1FftBuild>(held, fused, step);
         if (tick) held = tick_sample(held, step, mux_control);
         sd1_end_of_run(tool, loop_step);
         current_segment = 1;
