@@ -8,7 +8,6 @@
 #include "Tool/histo1.h"
 #include "User/drim.h"
 #include "User/drim_step.h"
-#include "Integrator2_NI.h"
 #include "program.h"
 #include "sd1_loop.h"
 #include "sd1_netlist.h"
@@ -51,10 +50,7 @@ int main(int, char**) {
     drim_fixed_step = 5e-7;  // the one rate, built in: no FSL check
     drim_check_options(0);
     itool_histoval_check("stdout", -3.0, 3.0, 100, 0);
-    drim_register_instance(3, "Integrator2_NI", Integrator2_NI, &sd1__sdparm, &sd1.offset, &sd1.feedback,
-                           &sd1.signal, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                           nullptr, 0);
-    for (int slot = 1; slot <= 3; ++slot) drim_reset_slot(slot);
+    netlist_register_model();
     itool_histoval_open("stdout", "d_node_Ab", -3.0, 3.0, 100, 0);
     warn_if_no_explicit_output();
 

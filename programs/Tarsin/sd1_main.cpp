@@ -9,7 +9,6 @@
 #include "Resource/simulator.h"
 #include "Tool/fft1.h"
 #include "User/drim.h"
-#include "Integrator2_NI.h"
 #include "program.h"
 #include "sd1_loop.h"
 #include "sd1_netlist.h"
@@ -55,10 +54,7 @@ void sd1_main() {
     current_segment = 1;
     itool_fft_check(0.0, 1e6, static_cast<std::int32_t>(sd1.points), 0);
     current_segment = 0;
-    drim_register_instance(3, "Integrator2_NI", Integrator2_NI, &sd1__sdparm, &sd1.offset, &sd1.feedback,
-                           &sd1.signal, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                           nullptr, 0);
-    for (int slot = 1; slot <= 3; ++slot) drim_reset_slot(slot);
+    netlist_register_model();
     current_segment = 1;
     itool_fft_open("stdout", 1.0, "i_node_Vout", 0.0, 1e6, static_cast<std::int32_t>(sd1.points), 0);
     warn_if_no_explicit_output();
