@@ -13,6 +13,7 @@
 #include "program.h"
 #include "tavo.h"
 #include "frame_start.h"
+#include "output_warning.h"
 
 namespace {
 
@@ -53,9 +54,7 @@ int main(int, char**) {
         current_tool = &records[1 + k];
         itool_histoval_open("histo.out", histogram_nodes[k], -5.0, 5.0, 100, k);
     }
-    if (explicit_output == 0)
-        std::fputs("\nTAVO Run Time Warning:      (        I/O stream) there is no explicit output from simulator.\n\n",
-                   stderr);
+    warn_if_no_explicit_output();
 
     run_phase = PHASE_LOOP;
     // The step counters are whole numbers: kept as integers beside their

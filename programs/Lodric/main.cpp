@@ -10,6 +10,7 @@
 #include "Resource/simulator.h"
 #include "Tool/fft2.h"
 #include "frame_start.h"
+#include "output_warning.h"
 #include "netlist.h"
 #include "program.h"
 #include "tavo.h"
@@ -48,9 +49,7 @@ int main(int, char**) {
     itool_lodric_open("tmp3.out", 1.0, "i_node_O3", 10, 16000, points, 1);
     post_join_open("lodric", "tmp2.out", "stdout", 0);
     post_join_open("lodric", "tmp3.out", "stdout", 1);
-    if (explicit_output == 0)
-        std::fputs("\nTAVO Run Time Warning:      (        I/O stream) there is no explicit output from simulator.\n\n",
-                   stderr);
+    warn_if_no_explicit_output();
 
     run_phase = PHASE_LOOP;
     // The step counters are whole numbers: kept as integers beside their

@@ -26,6 +26,9 @@ void ping_used_functions(int force);
 void netlist_declare();
 void netlist_pointer_array_manager(int command);
 void netlist_state_init();
+// Phase 4: instance 0 of Integrator2_NI registered with its inputs (the
+// offset, the feedback, the signal) and the output slots 1 to 3 reset.
+void netlist_register_model();
 // The index of the largest of values[from .. to-1], the first of equal ones,
 // searched from first_bin on; -1 when nothing is left to search.
 std::int32_t find_peak_bin(const double* values, std::int32_t from, std::int32_t to, std::int32_t first_bin);

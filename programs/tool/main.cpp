@@ -12,6 +12,7 @@
 #include "program.h"
 #include "tavo.h"
 #include "frame_start.h"
+#include "output_warning.h"
 
 namespace {
 
@@ -48,9 +49,7 @@ int main(int, char**) {
     itool_fft_open("fft.out", 1.0, "d_node_in", 0.0, n.fft_band_top, fft_points, 0);
     current_tool = band;
     itool_lodric_open("lodric.out", 1.0, "d_node_in", 0.0, n.band_band_top, band_points, 0);
-    if (explicit_output == 0)
-        std::fputs("\nTAVO Run Time Warning:      (        I/O stream) there is no explicit output from simulator.\n\n",
-                   stderr);
+    warn_if_no_explicit_output();
 
     run_phase = PHASE_LOOP;
     do {
