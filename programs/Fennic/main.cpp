@@ -1,6 +1,5 @@
 // Fennic: the third-order '2+1' sigma-delta modulator, its spectrum and the histograms of its integrators.
 #include <cstdint>
-#include <cstdio>
 
 #include "Function/random.h"
 #include "Resource/exit.h"
@@ -14,6 +13,7 @@
 #include "tavo.h"
 #include "frame_start.h"
 #include "output_warning.h"
+#include "tool_flush.h"
 
 namespace {
 
@@ -111,11 +111,7 @@ int main(int, char**) {
 
         if (records[0].result >= packets_requested && records[1].result >= packets_requested &&
             records[2].result >= packets_requested && records[3].result >= packets_requested) {
-            if (std::fflush(nullptr) != 0) {
-                std::fputs("\nTAVO Run Time Error:        (I/O manager for tools)\n", stderr);
-                std::fputs(" flushing data from buffer I/O was not successful\n", stderr);
-                run_exit(1);
-            }
+            flush_tool_streams();
             for (int k = 0; k < 4; ++k) records[k].trigger = 1;
             tool_index = packets_requested;
             packets_requested = packets_requested + 1;

@@ -1,7 +1,6 @@
 // Lodric: the MASH 2+1 switched-capacitor modulator swept over input levels, its band SNRs joined into one output.
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 
 #include "Post/join.h"
 #include "Resource/exit.h"
@@ -11,6 +10,7 @@
 #include "Tool/fft2.h"
 #include "frame_start.h"
 #include "output_warning.h"
+#include "tool_flush.h"
 #include "netlist.h"
 #include "program.h"
 #include "tavo.h"
@@ -108,11 +108,7 @@ int main(int, char**) {
         itool_lodric_sample(static_cast<double>(s.i_node_O3), 1.0, 1);
 
         if (records[0].result >= packets_requested && records[1].result >= packets_requested) {
-            if (std::fflush(nullptr) != 0) {
-                std::fputs("\nTAVO Run Time Error:        (I/O manager for tools)\n", stderr);
-                std::fputs(" flushing data from buffer I/O was not successful\n", stderr);
-                run_exit(1);
-            }
+            flush_tool_streams();
             records[0].trigger = 1;
             records[1].trigger = 1;
             tool_index = packets_requested;

@@ -1,6 +1,4 @@
 // tool: the generated main routine, two spectral tools on one 2 MHz node over three runs.
-#include <cstdio>
-
 #include "Function/random.h"
 #include "Resource/exit.h"
 #include "Resource/io.h"
@@ -13,19 +11,12 @@
 #include "tavo.h"
 #include "frame_start.h"
 #include "output_warning.h"
+#include "tool_flush.h"
 
 namespace {
 
 long double tool_loop_index = 0;
 long double tool_loop_time = 0;
-
-// The end of a run writes out what the tools buffered before the next packets start.
-void flush_tool_streams() {
-    if (std::fflush(nullptr) == 0) return;
-    std::fputs("\nTAVO Run Time Error:        (I/O manager for tools)\n", stderr);
-    std::fputs(" flushing data from buffer I/O was not successful\n", stderr);
-    run_exit(1);
-}
 
 }  // namespace
 
