@@ -49,6 +49,16 @@ DRIM_INLINE void sd1_form_index(std::int64_t step) {
     simulator_time = static_cast<long double>(step) * Build::step_seconds;
 }
 
+// The pass's reads of slots 1, 2 and 3 (V(Out), V(B), V(A)) into the netlist
+// variables, and the comparator's decision on V(Out), held and in sd1.
+DRIM_INLINE void sd1_take_outputs(Sd1LoopHeld& held, double vout, double vb, double va) {
+    sd1.out_vout = vout;
+    held.comparator = vout >= sd1.threshold ? 1 : 0;
+    sd1.comparator = held.comparator;
+    sd1.out_vb = vb;
+    sd1.out_va = va;
+}
+
 // The model's general step, the reads of the output slots and the comparator,
 // for a pass in which the fused step cannot serve (a change, a slot not yet
 // resolved). Out of line, taking and giving back what the loop holds.
@@ -59,11 +69,10 @@ __attribute__((noinline)) Sd1LoopHeld sd1_general_model_step(Sd1LoopHeld held, S
     sd1_form_index<Build>(step);
     sd1.model_handle = Build::model_step();
     const std::int32_t handle = static_cast<std::int32_t>(sd1.model_handle);
-    sd1.out_vout = drim_output(handle, 1);
-    held.comparator = sd1.out_vout >= sd1.threshold ? 1 : 0;
-    sd1.comparator = held.comparator;
-    sd1.out_vb = drim_output(handle, 2);
-    sd1.out_va = drim_output(handle, 3);
+    const double vout = drim_output(handle, 1);
+    const double vb = drim_output(handle, 2);
+    const double va = drim_output(handle, 3);
+    sd1_take_outputs(held, vout, vb, va);
     fused.enter(model, held.x);
     held.outputs_held = sd1_outputs_held();
     return held;
@@ -132,11 +141,7 @@ DRIM_INLINE std::int64_t sd1_model_pass(Sd1LoopHeld& held, Sd1Fused& fused, std:
             held.x,
             DrimLanes<3>{{_mm_set1_pd(sd1.offset), _mm_set1_pd(sd1.feedback), _mm_set1_pd(sd1.signal)}});
         sd1.model_handle = 1.0;
-        sd1.out_vout = Sd1Fused::output<0>(rows);
-        held.comparator = sd1.out_vout >= sd1.threshold ? 1 : 0;
-        sd1.comparator = held.comparator;
-        sd1.out_vb = Sd1Fused::output<2>(rows);
-        sd1.out_va = Sd1Fused::output<1>(rows);
+        sd1_take_outputs(held, Sd1Fused::output<0>(rows), Sd1Fused::output<2>(rows), Sd1Fused::output<1>(rows));
     } else {
         held = sd1_general_model_step<Build>(held, fused, step);
     }
