@@ -7,9 +7,9 @@
 #include "Resource/exit.h"
 #include "Resource/fprintf.h"
 #include "Resource/ping.h"
-#include "Resource/pointer_array_debug.h"
 #include "time_domain_output.h"
 #include "declare_report.h"
+#include "parameter_array.h"
 
 QuenbyNetlist quenby;
 PointerArray int__parm;
@@ -81,29 +81,10 @@ void netlist_declare() {
 }
 
 void netlist_pointer_array_manager(int command) {
-    PointerArray& a = int__parm;
-    switch (command) {
-        case ALLOCATE: {
-            pointer_array_manager(ALLOCATE, &a, 9, "int__parm");
-            a.names = parm_names;
-            a.formal_names = parm_formal_names;
-            QuenbyNetlist& q = quenby;
-            double* values[9] = {&q.int__C0,   &q.int__C1,  &q.int__C2,   &q.int__Cload, &q.int__EA,
-                                 &q.int__OFFS, &q.int__RDS, &q.int__rsw1, &q.int__rsw2};
-            for (int i = 0; i < 9; ++i) a.analog[i] = values[i];
-            a.ganging = 1;
-            break;
-        }
-        case RESET:
-        case FREE:
-            pointer_array_manager(command, &a, 9, "int__parm");
-            break;
-        case DEBUG:
-            pointer_array_debug(&a, nullptr);
-            break;
-        default:
-            break;
-    }
+    QuenbyNetlist& q = quenby;
+    double* const values[9] = {&q.int__C0,   &q.int__C1,  &q.int__C2,   &q.int__Cload, &q.int__EA,
+                               &q.int__OFFS, &q.int__RDS, &q.int__rsw1, &q.int__rsw2};
+    netlist_parameter_array_command(command, {&int__parm, "int__parm", 9, parm_names, parm_formal_names, 1}, values);
 }
 
 void netlist_state_init() {

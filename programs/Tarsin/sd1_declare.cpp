@@ -7,8 +7,8 @@
 #include "Resource/coherent_freq.h"
 #include "Resource/exit.h"
 #include "Resource/exponent_printf.h"
-#include "Resource/pointer_array_debug.h"
 #include "Resource/simulator.h"
+#include "parameter_array.h"
 #include "sd1_netlist.h"
 #include "sd1_state.h"
 
@@ -20,7 +20,6 @@ namespace {
 const char* sdparm_names[] = {"sd1__Ci",  "sd1__Cj",  "sd1__Cs",   "sd1__Cc",   "sd1__Aca",
                               "sd1__Aco", "sd1__Agm", "sd1__Agds", "sd1__Phi1", "sd1__Phi2"};
 const char* sdparm_formal_names[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
-
 
 }  // namespace
 
@@ -54,28 +53,10 @@ void netlist_declare() {
 }
 
 void netlist_pointer_array_manager(int command) {
-    PointerArray& a = sd1__sdparm;
-    switch (command) {
-        case ALLOCATE: {
-            pointer_array_manager(ALLOCATE, &a, 10, "sd1__sdparm");
-            a.names = sdparm_names;
-            a.formal_names = sdparm_formal_names;
-            double* values[10] = {&sd1.Ci,  &sd1.Cj,  &sd1.Cs,   &sd1.Cc,   &sd1.Aca,
-                                  &sd1.Aco, &sd1.Agm, &sd1.Agds, &sd1.Phi1, &sd1.Phi2};
-            for (int i = 0; i < 10; ++i) a.analog[i] = values[i];
-            a.ganging = 0;
-            break;
-        }
-        case RESET:
-        case FREE:
-            pointer_array_manager(command, &a, 10, "sd1__sdparm");
-            break;
-        case DEBUG:
-            pointer_array_debug(&a, nullptr);
-            break;
-        default:
-            break;
-    }
+    double* const values[10] = {&sd1.Ci,  &sd1.Cj,  &sd1.Cs,   &sd1.Cc,   &sd1.Aca,
+                                &sd1.Aco, &sd1.Agm, &sd1.Agds, &sd1.Phi1, &sd1.Phi2};
+    netlist_parameter_array_command(command, {&sd1__sdparm, "sd1__sdparm", 10, sdparm_names, sdparm_formal_names, 0},
+                                    values);
 }
 
 void netlist_state_init() {
