@@ -1,4 +1,5 @@
-// Helpers of the program tests: the reference stream, exponent widening, masks, line comparison and run digests.
+// Helpers of the program tests: the reference stream, exponent widening, masks, line comparison, run digests and
+// keyword answers.
 #include "program_output.h"
 
 #include <dirent.h>
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Resource/keyword.h"
 #include "sha256.h"
 #include "spectrum.h"
 
@@ -168,4 +170,10 @@ void expect_spectrum_file(const std::vector<std::string>& lines, const std::vect
         ASSERT_EQ(lines[15 + k], expected) << "bin " << k;
     }
     EXPECT_EQ(lines.back(), "# end");
+}
+
+void expect_keyword_answers(const std::vector<KeywordQuery>& queries) {
+    for (const KeywordQuery& q : queries)
+        EXPECT_EQ(instance_keyword_query(q.function, q.instance, q.keyword), q.answer)
+            << q.function << "[" << q.instance << "] " << q.keyword;
 }

@@ -1,4 +1,5 @@
-// Helpers of the program tests: the reference stream, exponent widening, masks, line comparison and run digests.
+// Helpers of the program tests: the reference stream, exponent widening, masks, line comparison, run digests and
+// keyword answers.
 #ifndef TAVO_TESTS_PROGRAM_OUTPUT_H
 #define TAVO_TESTS_PROGRAM_OUTPUT_H
 
@@ -76,6 +77,18 @@ RunDigests run_digests(const std::string& out, const std::string& err, const std
 // "standard output", "standard error", "file NAME", "missing file NAME" or
 // "extra file NAME" and joined with ", "; "" when every digest agrees.
 std::string outputs_that_differ(const RunDigests& run, const RunDigests& reference);
+
+// One question to a program's generated keyword table and the answer it must give.
+struct KeywordQuery {
+    const char* function;
+    int instance;
+    const char* keyword;
+    int answer;
+};
+
+// Asks the queries in their order (each answer consumes what it finds) and
+// checks every answer, naming the query that differs.
+void expect_keyword_answers(const std::vector<KeywordQuery>& queries);
 
 // Compares line by line, naming the first lines that differ, then the counts.
 void expect_lines(const std::vector<std::string>& actual, const std::vector<std::string>& expected);

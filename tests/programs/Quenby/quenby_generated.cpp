@@ -10,7 +10,6 @@
 #include "Resource/command.h"
 #include "Resource/exit.h"
 #include "Resource/ganging.h"
-#include "Resource/keyword.h"
 #include "netlist.h"
 #include "support/capture.h"
 #include "support/program_output.h"
@@ -18,14 +17,8 @@
 namespace {
 
 TEST(QuenbyOptions, TheSourceIsAperiodicAndAsymmetricAndEachSlotNamesOneOutput) {
-    struct Query {
-        const char* function;
-        int instance;
-        const char* keyword;
-        int answer;
-    };
     // In the order the reader's check and the slot lookups ask them.
-    const Query queries[] = {
+    expect_keyword_answers({
         {"duser_pwl", 0, "_another_", 1},  {"duser_pwl", 0, "symmetric", 0},  {"duser_pwl", 0, "asymmetric", 1},
         {"duser_pwl", 0, "periodic", 0},   {"duser_pwl", 0, "aperiodic", 1},  {"duser_pwl", 0, "_another_", 0},
         {"duser_pwl", 0, "aperiodic", 0},  {"duser_pwl", 1, "_another_", 0},  {"duser_drim", 0, "_another_", 0},
@@ -33,10 +26,7 @@ TEST(QuenbyOptions, TheSourceIsAperiodicAndAsymmetricAndEachSlotNamesOneOutput) 
         {"duser_drim", 2, "V@OUT", 0},     {"duser_drim", 2, "V@A", 1},       {"duser_drim", 3, "_another_", 1},
         {"duser_drim", 3, "V@B", 1},       {"duser_drim", 3, "_another_", 0}, {"duser_drim", 4, "V@B", 0},
         {"duser_pwl ", 0, "aperiodic", 0}, {"itool_fft", 0, "V@OUT", 0},
-    };
-    for (const Query& q : queries)
-        EXPECT_EQ(instance_keyword_query(q.function, q.instance, q.keyword), q.answer)
-            << q.function << "[" << q.instance << "] " << q.keyword;
+    });
 }
 
 TEST(QuenbyDeclare, TwoPolarPairsGiveTheThreeCapacitances) {

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "Integrator2_NI.h"
-#include "Resource/keyword.h"
 #include "sd1_netlist.h"
 #include "support/capture.h"
+#include "support/program_output.h"
 
 namespace {
 
@@ -114,21 +114,12 @@ TEST(Integrator2NI, DescriptorAsGenerated) {
 }
 
 TEST(Sd1Options, EachSlotNamesOneModelOutputOnce) {
-    struct Query {
-        const char* function;
-        int instance;
-        const char* keyword;
-        int answer;
-    };
-    const Query queries[] = {
+    expect_keyword_answers({
         {"duser_drim", 1, "_another_", 1}, {"duser_drim", 1, "V@B", 0},       {"duser_drim", 1, "V@Out", 1},
         {"duser_drim", 1, "V@Out", 0},     {"duser_drim", 1, "_another_", 0}, {"duser_drim", 0, "_another_", 0},
         {"duser_drim", 2, "V@B", 1},       {"duser_drim", 3, "V@A", 1},       {"duser_drim", 4, "V@A", 0},
         {"itool_fft", 0, "window", 0},     {"itool_fft", 0, "_another_", 0},  {"itool_histoval", 0, "V@A", 0},
-    };
-    for (const Query& q : queries)
-        EXPECT_EQ(instance_keyword_query(q.function, q.instance, q.keyword), q.answer)
-            << q.function << "[" << q.instance << "] " << q.keyword;
+    });
 }
 
 TEST(Sd1Window, FindPeakBinSkipsBinZeroAndKeepsTheFirstMaximum) {
