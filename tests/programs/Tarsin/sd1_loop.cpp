@@ -75,8 +75,8 @@ ChildResult run_loop(const LoopRun& run, bool general_only) {
             if (step == run.write_step) sd1.Ci = run.written_ci;
             if (general_only) held.outputs_held = false;
             const std::int64_t control = sd1_model_pass<CountedBuild>(held, fused, step);
-            std::printf("%lld %lld %a %a %a\n", static_cast<long long>(control), static_cast<long long>(held.comparator),
-                        sd1.out_vout, sd1.out_vb, sd1.out_va);
+            std::printf("%lld %lld %a %a %a\n", static_cast<long long>(control),
+                        static_cast<long long>(held.comparator), sd1.out_vout, sd1.out_vb, sd1.out_va);
         }
         sd1_loop_leave<CountedBuild>(fused, held, run.passes);
         const DrimInstance* model = drim_instances[0];
