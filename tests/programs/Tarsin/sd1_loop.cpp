@@ -24,7 +24,8 @@ const Sd1Build sd1_build = {nullptr, 0, 1, " -> at line  20 of main netlist\n", 
 
 namespace {
 
-// The steps at which the loop took the general step, in order.
+// The steps at which the loop took the general step, the first 64 in order,
+// and how many times it took it.
 std::int64_t general_steps[64];
 int general_step_count = 0;
 
@@ -53,8 +54,8 @@ void set_up_netlist(std::int32_t clock_period) {
     run_phase = PHASE_LOOP;
 }
 
-// A run of the loop: the clock's period, the step before which sd1__Ci is
-// written (-1: never) and the value written.
+// A run of the loop: the clock's period, the number of passes, the step
+// before which sd1__Ci is written (-1: never) and the value written.
 struct LoopRun {
     std::int32_t clock_period;
     std::int64_t passes;
@@ -64,7 +65,8 @@ struct LoopRun {
 
 // In a child, the passes of the run, on stdout one line a pass (the control,
 // the decision, the three outputs as bits) and the model's state after the
-// loop's end; on the last line the steps of the general step. With
+// loop's end; on the last line the steps of the general step and their
+// count. With
 // general_only every pass is made to take the general step.
 ChildResult run_loop(const LoopRun& run, bool general_only) {
     return run_in_child([&] {
