@@ -6,22 +6,16 @@
 #include "Function/normal.h"
 #include "Resource/exit.h"
 #include "Resource/exponent_printf.h"
+#include "declare_report.h"
 #include "netlist.h"
 
 FennicState fennic;
 
 namespace {
 
-// The report of a parameter check of the declare part that failed; ends the run.
-[[noreturn]] void declare_error(const char* netlist_line, const char* subnet_line, const char* condition) {
-    std::fputs("\nTAVO Run Time Error:        (declare)\n", stderr);
-    std::fputs(" -> at line  10 of main netlist\n", stderr);
-    std::fputs(netlist_line, stderr);
-    std::fputs(subnet_line, stderr);
-    std::fputs(condition, stderr);
-    run_exit(1);
-}
-
+// Where the main netlist instantiates the modulator, in the block of a failed
+// parameter check.
+const char main_line[] = " -> at line  10 of main netlist\n";
 const char d2_line_16[] = " -> at line  16 of \"/simulate/tavodos/net/integrator1/d2_a.net\"\n";
 const char d2_line_17[] = " -> at line  17 of \"/simulate/tavodos/net/integrator1/d2_a.net\"\n";
 const char d3_line_16[] = " -> at line  16 of \"/simulate/tavodos/net/integrator1/d3_a.net\"\n";
@@ -51,10 +45,11 @@ void netlist_declare() {
     s.keep1 = s.inv1 + 1;
     s.norm1 = 1 / (s.inv1 * (s.g1a + s.g1b) + s.keep1);
 
+    const char net_23[] = " -> at line  23 of \"fennic.net\"\n";
     if (!(0.0 < s.sd__j1))
-        declare_error(" -> at line  23 of \"fennic.net\"\n", d2_line_16, "\n    Condition  [ 0.0<sd__j1 ]  is not satisfied!\n");
+        declare_error(main_line, net_23, d2_line_16, "\n    Condition  [ 0.0<sd__j1 ]  is not satisfied!\n");
     if (!(0.0 < s.sd__j2))
-        declare_error(" -> at line  23 of \"fennic.net\"\n", d2_line_17, "\n    Condition  [ 0.0<sd__j2 ]  is not satisfied!\n");
+        declare_error(main_line, net_23, d2_line_17, "\n    Condition  [ 0.0<sd__j2 ]  is not satisfied!\n");
 
     s.off2 = rand_normal(0.0, 0.003);
     s.x2_init = 0.0;
@@ -66,9 +61,12 @@ void netlist_declare() {
     s.t1 = rand_normal(0.0, 0.002);
 
     const char net_27[] = " -> at line  27 of \"fennic.net\"\n";
-    if (!(0.0 < s.sd__k1)) declare_error(net_27, d3_line_16, "\n    Condition  [ 0.0<sd__k1 ]  is not satisfied!\n");
-    if (!(0.0 < s.sd__k2)) declare_error(net_27, d3_line_17, "\n    Condition  [ 0.0<sd__k2 ]  is not satisfied!\n");
-    if (!(0.0 < s.sd__k3)) declare_error(net_27, d3_line_18, "\n    Condition  [ 0.0<sd__k3 ]  is not satisfied!\n");
+    if (!(0.0 < s.sd__k1))
+        declare_error(main_line, net_27, d3_line_16, "\n    Condition  [ 0.0<sd__k1 ]  is not satisfied!\n");
+    if (!(0.0 < s.sd__k2))
+        declare_error(main_line, net_27, d3_line_17, "\n    Condition  [ 0.0<sd__k2 ]  is not satisfied!\n");
+    if (!(0.0 < s.sd__k3))
+        declare_error(main_line, net_27, d3_line_18, "\n    Condition  [ 0.0<sd__k3 ]  is not satisfied!\n");
 
     s.off3 = rand_normal(0.0, 0.003);
     s.x3_init = 0.0;

@@ -18,15 +18,9 @@ namespace {
 
 constexpr double two_pi = 2 * 3.14159265358979323846;
 
-// The report of a weight check of the declare part that failed; ends the run.
-[[noreturn]] void declare_error(const char* netlist_line, const char* subnet_line, const char* condition) {
-    std::fputs("\nTAVO Run Time Error:        (declare)\n", stderr);
-    std::fputs(" -> at line  16 of main netlist\n", stderr);
-    std::fputs(netlist_line, stderr);
-    std::fputs(subnet_line, stderr);
-    std::fputs(condition, stderr);
-    run_exit(1);
-}
+// Where the main netlist instantiates the modulator, in the block of a failed
+// weight check.
+const char main_line[] = " -> at line  16 of main netlist\n";
 
 }  // namespace
 
@@ -55,10 +49,10 @@ void netlist_declare() {
 
     const char net_23[] = " -> at line  23 of \"fennic.net\"\n";
     if (!(0.0 < s.sd__j1))
-        declare_error(net_23, " -> at line  16 of \"/simulate/tavodos/net/integrator1/d2_a.net\"\n",
+        declare_error(main_line, net_23, " -> at line  16 of \"/simulate/tavodos/net/integrator1/d2_a.net\"\n",
                       "\n    Condition  [ 0.0<sd__j1 ]  is not satisfied!\n");
     if (!(0.0 < s.sd__j2))
-        declare_error(net_23, " -> at line  17 of \"/simulate/tavodos/net/integrator1/d2_a.net\"\n",
+        declare_error(main_line, net_23, " -> at line  17 of \"/simulate/tavodos/net/integrator1/d2_a.net\"\n",
                       "\n    Condition  [ 0.0<sd__j2 ]  is not satisfied!\n");
 
     s.d_var_A2 = 1000.0;
@@ -73,13 +67,13 @@ void netlist_declare() {
 
     const char net_27[] = " -> at line  27 of \"fennic.net\"\n";
     if (!(0.0 < s.sd__k1))
-        declare_error(net_27, " -> at line  16 of \"/simulate/tavodos/net/integrator1/d3_a.net\"\n",
+        declare_error(main_line, net_27, " -> at line  16 of \"/simulate/tavodos/net/integrator1/d3_a.net\"\n",
                       "\n    Condition  [ 0.0<sd__k1 ]  is not satisfied!\n");
     if (!(0.0 < s.sd__k2))
-        declare_error(net_27, " -> at line  17 of \"/simulate/tavodos/net/integrator1/d3_a.net\"\n",
+        declare_error(main_line, net_27, " -> at line  17 of \"/simulate/tavodos/net/integrator1/d3_a.net\"\n",
                       "\n    Condition  [ 0.0<sd__k2 ]  is not satisfied!\n");
     if (!(0.0 < s.sd__k3))
-        declare_error(net_27, " -> at line  18 of \"/simulate/tavodos/net/integrator1/d3_a.net\"\n",
+        declare_error(main_line, net_27, " -> at line  18 of \"/simulate/tavodos/net/integrator1/d3_a.net\"\n",
                       "\n    Condition  [ 0.0<sd__k3 ]  is not satisfied!\n");
 
     s.d_var_A3 = 800.0;

@@ -134,16 +134,6 @@ void expect_lines(const std::vector<std::string>& actual, const std::vector<std:
     EXPECT_EQ(actual.size(), expected.size());
 }
 
-const ProgramRuns& program_runs(const std::string& executable) {
-    static std::map<std::string, ProgramRuns> made;
-    auto found = made.find(executable);
-    if (found == made.end())
-        found = made.emplace(executable, ProgramRuns{run_program(executable, make_temp_dir()),
-                                                     run_program(executable, make_temp_dir())})
-                    .first;
-    return found->second;
-}
-
 ProgramRun run_in_new_dir(const std::string& executable, const std::vector<std::string>& file_names) {
     return run_in_new_dir(executable, file_names, {});
 }

@@ -37,13 +37,6 @@ private:
     int spare_flag_ = 1;
 };
 
-// A program's two runs, each in a folder of its own, made once per test
-// process and kept for every test that asks for the same program.
-struct ProgramRuns {
-    ChildResult first, second;
-};
-const ProgramRuns& program_runs(const std::string& executable);
-
 // One run of a program in a new folder of its own, with the named result
 // files it wrote there ("" for a file it did not write).
 struct ProgramRun {

@@ -22,17 +22,11 @@ constexpr double coherent_gain = 0.6164032131405066;
 
 const char title[] = "ANALOG 3RD ORDER MODULATOR SIGMA-DELTA '2+1' WITH SIMPLE PARASITICS, Fennic.tav";
 
-// Two runs of the program, each in its own folder, with the files they wrote.
-struct Runs {
-    ProgramRun first, second;
-};
-
-const Runs& runs() {
-    static const Runs made = {run_in_new_dir(program, {"fft.out", "histo.out"}),
-                              run_in_new_dir(program, {"fft.out", "histo.out"})};
+// A run of the program in its own folder, with the files it wrote, made once for every test.
+const ProgramRun& run() {
+    static const ProgramRun made = run_in_new_dir(program, {"fft.out", "histo.out"});
     return made;
 }
-const ProgramRun& run() { return runs().first; }
 
 std::vector<std::string> header_lines(const std::string& tool, const std::vector<std::string>& settings,
                                       const std::string& titles) {
@@ -257,16 +251,6 @@ TEST(Fennic, WithNoOutputOnStdoutPrintsTheAtexitSummaryThere) {
         "",
     };
     expect_lines(split_lines(run().result.out), expected);
-}
-
-TEST(Fennic, TwoRunsGiveTheSameBytes) {
-    const Runs& r = runs();
-    EXPECT_EQ(r.first.file("fft.out"), r.second.file("fft.out"));
-    EXPECT_EQ(r.first.file("histo.out"), r.second.file("histo.out"));
-    EXPECT_EQ(r.first.result.out, r.second.result.out);
-    EXPECT_EQ(mask_stopwatch(split_lines(r.first.result.err)), mask_stopwatch(split_lines(r.second.result.err)));
-    EXPECT_FALSE(r.first.file("fft.out").empty());
-    EXPECT_FALSE(r.first.file("histo.out").empty());
 }
 
 }  // namespace

@@ -16,17 +16,11 @@ const std::string program = std::string(PROGRAM_DIR) + "/Lodric";
 constexpr int runs_count = 81;  // -80 dB .. 0 dB in steps of 1 dB
 const char title[] = "LODRIC Analysis of a MASH 2+1 SWC Sigma-Delta Modulator";
 
-// Two runs of the program, each in its own folder, with the sources it kept.
-struct Runs {
-    ProgramRun first, second;
-};
-
-const Runs& runs() {
-    static const Runs made = {run_in_new_dir(program, {"tmp2.out", "tmp3.out"}),
-                              run_in_new_dir(program, {"tmp2.out", "tmp3.out"})};
+// A run of the program in its own folder, with the sources it kept, made once for every test.
+const ProgramRun& run() {
+    static const ProgramRun made = run_in_new_dir(program, {"tmp2.out", "tmp3.out"});
     return made;
 }
-const ProgramRun& run() { return runs().first; }
 
 // The 15 header lines of a source, line 2 as the join rewrites it when file is given.
 std::vector<std::string> header(const std::string& node, const std::string& joined) {
@@ -285,15 +279,6 @@ TEST(Lodric, TheCascadeShapesTheNoiseBelowTheSecondOrderStage) {
     }
     EXPECT_GT(mean_gain, 4.5);
     EXPECT_GT(best_b, best_a + 4);
-}
-
-TEST(Lodric, TwoRunsGiveTheSameBytes) {
-    const Runs& r = runs();
-    EXPECT_FALSE(r.first.result.out.empty());
-    EXPECT_EQ(r.first.result.out, r.second.result.out);
-    EXPECT_EQ(r.first.file("tmp2.out"), r.second.file("tmp2.out"));
-    EXPECT_EQ(r.first.file("tmp3.out"), r.second.file("tmp3.out"));
-    EXPECT_EQ(mask_stopwatch(split_lines(r.first.result.err)), mask_stopwatch(split_lines(r.second.result.err)));
 }
 
 }  // namespace

@@ -19,7 +19,11 @@ constexpr double fs = 2e6;
 constexpr double input_frequency = 1234.56789;  // 40.45 bins: not coherent
 constexpr int signal_bin = 40;
 
-const ChildResult& run() { return program_runs(program).first; }
+// A run of the program in a folder of its own, made once for every test.
+const ChildResult& run() {
+    static const ChildResult made = run_program(program, make_temp_dir());
+    return made;
+}
 std::vector<std::string> out() { return split_lines(run().out); }
 
 TEST(Morvel, EndsNormally) {
@@ -108,12 +112,6 @@ TEST(Morvel, ReportsOnStandardError) {
                                             " ****  Main Netlist     :                Morvel.tmp ****"))
         expected.push_back(l);
     expect_lines(mask_stopwatch(split_lines(run().err)), expected);
-}
-
-TEST(Morvel, TwoRunsGiveTheSameBytes) {
-    const ProgramRuns& runs = program_runs(program);
-    EXPECT_EQ(runs.first.out, runs.second.out);
-    EXPECT_EQ(mask_stopwatch(split_lines(runs.first.err)), mask_stopwatch(split_lines(runs.second.err)));
 }
 
 }  // namespace

@@ -32,14 +32,11 @@ ProgramRun run_shipped(const std::string& stdout_path = "") {
     return run_in_new_dir(program, {"Quenby.log"}, {{"mypwl.in", shipped_data}}, stdout_path);
 }
 
-struct Runs {
-    ProgramRun first, second;
-};
-const Runs& runs() {
-    static const Runs made = {run_shipped(), run_shipped()};
+// The run with the shipped data file, made once for every test that reads it.
+const ProgramRun& run() {
+    static const ProgramRun made = run_shipped();
     return made;
 }
-const ProgramRun& run() { return runs().first; }
 
 // The three capacitances that the seed gives, and the output tag drawn after them.
 struct Draws {
@@ -425,14 +422,6 @@ TEST(Quenby, TheOffsetDoesNotAccumulate) {
     EXPECT_NEAR(moved, 0.99 * d.C1 / d.C2 * (4 * 0.2 - 2 * 0.2), 2e-3);
     // The period that samples 0 V moves the output by about the offset, not more.
     EXPECT_NEAR(v[64999] - v[54999], 0.0, 1.5e-3);
-}
-
-TEST(Quenby, TwoRunsGiveTheSameBytes) {
-    EXPECT_EQ(runs().first.result.out, runs().second.result.out);
-    EXPECT_EQ(mask_stopwatch(split_lines(runs().first.result.err)),
-              mask_stopwatch(split_lines(runs().second.result.err)));
-    EXPECT_EQ(mask_stopwatch(split_lines(runs().first.file("Quenby.log"))),
-              mask_stopwatch(split_lines(runs().second.file("Quenby.log"))));
 }
 
 // What stands after the declare part's report when the run stops in phase 4, on stderr.

@@ -18,7 +18,11 @@ constexpr int N = 65536;
 constexpr double fs = 2e6;
 constexpr int signal_bin = 41;  // 41 periods of the coherent input in one packet
 
-const ChildResult& run() { return program_runs(program).first; }
+// A run of the program in a folder of its own, made once for every test.
+const ChildResult& run() {
+    static const ChildResult made = run_program(program, make_temp_dir());
+    return made;
+}
 std::vector<std::string> out() { return split_lines(run().out); }
 
 TEST(Tarsin, EndsNormally) {
@@ -118,12 +122,6 @@ TEST(Tarsin, ReportsOnStandardError) {
                                             " ****  Main Netlist     :                Tarsin.tmp ****"))
         expected.push_back(l);
     expect_lines(mask_stopwatch(split_lines(run().err)), expected);
-}
-
-TEST(Tarsin, TwoRunsGiveTheSameBytes) {
-    const ProgramRuns& runs = program_runs(program);
-    EXPECT_EQ(runs.first.out, runs.second.out);
-    EXPECT_EQ(mask_stopwatch(split_lines(runs.first.err)), mask_stopwatch(split_lines(runs.second.err)));
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
-// Every program's whole output, stopwatch masked, against the digests of the form it has been released with.
+// Every program's whole output, stopwatch masked, against the digests of the form it has been released with and
+// against a second run.
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -89,21 +91,41 @@ TEST(OutputsThatDiffer, NamesEveryOutputWhoseDigestChanged) {
     for (const Case& c : cases) EXPECT_EQ(outputs_that_differ(c.run, reference), c.differ);
 }
 
+// A run of the program in a new folder that holds its data files: how it
+// ended and what it left there.
+struct DigestedRun {
+    bool exited;
+    int status;
+    RunDigests digests;
+};
+
+DigestedRun digested_run(const ProgramDigests& p) {
+    const std::string dir = make_temp_dir();
+    for (const char* input : p.inputs) {
+        const std::string source = std::string(PROGRAM_SOURCE_DIR) + "/" + p.program + "/" + input;
+        EXPECT_TRUE(write_file(dir + "/" + input, read_file(source))) << source;
+    }
+    const ChildResult r = run_program(std::string(PROGRAM_DIR) + "/" + p.program, dir);
+    return {r.exited, r.status, run_digests(r.out, r.err, dir)};
+}
+
+// The first run of each program, made once for both tests of it.
+const DigestedRun& first_run(const ProgramDigests& p) {
+    static std::map<std::string, DigestedRun> made;
+    auto found = made.find(p.program);
+    if (found == made.end()) found = made.emplace(p.program, digested_run(p)).first;
+    return found->second;
+}
+
 class OutputDigests : public ::testing::TestWithParam<ProgramDigests> {};
 
 TEST_P(OutputDigests, EveryByteAsReleased) {
     const ProgramDigests& p = GetParam();
-    const std::string dir = make_temp_dir();
-    std::set<std::string> expected_names;
-    for (const char* input : p.inputs) {
-        const std::string source = std::string(PROGRAM_SOURCE_DIR) + "/" + p.program + "/" + input;
-        ASSERT_TRUE(write_file(dir + "/" + input, read_file(source))) << source;
-        expected_names.insert(input);
-    }
-    const ChildResult r = run_program(std::string(PROGRAM_DIR) + "/" + p.program, dir);
+    std::set<std::string> expected_names(p.inputs.begin(), p.inputs.end());
+    const DigestedRun& r = first_run(p);
     ASSERT_TRUE(r.exited);
     EXPECT_EQ(r.status, 0);
-    const RunDigests digests = run_digests(r.out, r.err, dir);
+    const RunDigests& digests = r.digests;
     EXPECT_EQ(digests.stdout_digest, p.stdout_digest) << "standard output";
     EXPECT_EQ(digests.stderr_digest, p.stderr_digest) << "standard error";
     for (const ResultFile& f : p.files) {
@@ -114,6 +136,17 @@ TEST_P(OutputDigests, EveryByteAsReleased) {
     std::set<std::string> names;
     for (const auto& file : digests.files) names.insert(file.first);
     EXPECT_EQ(names, expected_names);
+}
+
+// The same seed, the same bytes: a second run in a folder of its own leaves
+// what the first left, every output and file, the stopwatch aside.
+TEST_P(OutputDigests, TwoRunsGiveTheSameBytes) {
+    const DigestedRun& first = first_run(GetParam());
+    const DigestedRun second = digested_run(GetParam());
+    ASSERT_TRUE(first.exited && second.exited);
+    EXPECT_EQ(first.status, 0);
+    EXPECT_EQ(second.status, 0);
+    EXPECT_EQ(outputs_that_differ(second.digests, first.digests), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, OutputDigests, ::testing::ValuesIn(programs),

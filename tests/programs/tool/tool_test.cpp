@@ -21,13 +21,8 @@ constexpr int band_n = 262144;
 constexpr int fft_bins = 5242;  // 0 Hz up to 10 kHz, exclusive
 constexpr int runs = 3;
 
-// Two runs of the program, each in a folder of its own, with its two result files.
-const ProgramRun& first() {
-    static const ProgramRun r = run_in_new_dir(program, {"fft.out", "lodric.out"});
-    return r;
-}
-
-const ProgramRun& second() {
+// A run of the program in a folder of its own, with its two result files, made once for every test.
+const ProgramRun& run() {
     static const ProgramRun r = run_in_new_dir(program, {"fft.out", "lodric.out"});
     return r;
 }
@@ -56,7 +51,7 @@ std::vector<std::string> header(const char* tool, int n, const char* resolution,
 // The bins of one packet of the FFT file, in file order.
 std::vector<SpectrumBin> packet_bins(int packet) {
     std::vector<SpectrumBin> result;
-    for (const SpectrumBin& b : spectrum_bins(split_lines(first().file("fft.out"))))
+    for (const SpectrumBin& b : spectrum_bins(split_lines(run().file("fft.out"))))
         if (b.packet == packet) result.push_back(b);
     return result;
 }
@@ -97,8 +92,8 @@ std::vector<long long> summary_tags() {
 }
 
 TEST(Tool, EndsNormallyWithTheInformationBlockOnStandardOutput) {
-    ASSERT_TRUE(first().result.exited);
-    EXPECT_EQ(first().result.status, 0);
+    ASSERT_TRUE(run().result.exited);
+    EXPECT_EQ(run().result.status, 0);
     const std::vector<std::string> expected = {
         "",
         " ****",
@@ -128,7 +123,7 @@ TEST(Tool, EndsNormallyWithTheInformationBlockOnStandardOutput) {
         " ****",
         "",
     };
-    expect_lines(split_lines(first().result.out), expected);
+    expect_lines(split_lines(run().result.out), expected);
 }
 
 TEST(Tool, ReportsOnStandardError) {
@@ -192,11 +187,11 @@ TEST(Tool, ReportsOnStandardError) {
         " ****  Normal Termination                           ****",
     };
     expected.insert(expected.end(), end.begin(), end.end());
-    expect_lines(mask_stopwatch(split_lines(first().result.err)), expected);
+    expect_lines(mask_stopwatch(split_lines(run().result.err)), expected);
 }
 
 TEST(Tool, TheFftFileHoldsThreePacketsOfTheBand) {
-    const std::vector<std::string> lines = split_lines(first().file("fft.out"));
+    const std::vector<std::string> lines = split_lines(run().file("fft.out"));
     ASSERT_EQ(lines.size(), 15u + runs * fft_bins + (runs - 1) * 2u + 1u);
     expect_lines(std::vector<std::string>(lines.begin(), lines.begin() + 15),
                  header("fft", fft_n, " 1.90735  Hz", " 30.5176  Hz", "# packet   frequency(Hz)        mag(dB)   max? "));
@@ -221,7 +216,7 @@ TEST(Tool, TheFftFileHoldsThreePacketsOfTheBand) {
 }
 
 TEST(Tool, TheBandFileHoldsThreeMeasuredLines) {
-    const std::vector<std::string> lines = split_lines(first().file("lodric.out"));
+    const std::vector<std::string> lines = split_lines(run().file("lodric.out"));
     ASSERT_EQ(lines.size(), 15u + runs + 1u);
     expect_lines(std::vector<std::string>(lines.begin(), lines.begin() + 15),
                  header("lodric - frequency domain analysis", band_n, " 7.62939  Hz", " 122.070  Hz",
@@ -235,13 +230,6 @@ TEST(Tool, TheBandFileHoldsThreeMeasuredLines) {
                                      exponent_field(noise) + " " + exponent_field(ratio));
     }
     EXPECT_EQ(lines.back(), "# end");
-}
-
-TEST(Tool, TwoRunsGiveTheSameBytes) {
-    EXPECT_EQ(first().file("fft.out"), second().file("fft.out"));
-    EXPECT_EQ(first().file("lodric.out"), second().file("lodric.out"));
-    EXPECT_EQ(first().result.out, second().result.out);
-    EXPECT_EQ(mask_stopwatch(split_lines(first().result.err)), mask_stopwatch(split_lines(second().result.err)));
 }
 
 // Each tone, seen through the unit-power 7-term window with the tool's RMS
@@ -321,7 +309,7 @@ TEST(Tool, TheNoiseFloorIsTheSourcesDeviation) {
 // The band tool takes the fundamental's 17 bins as the signal and the rest of
 // its 1310-bin band (the harmonic and the noise) as the noise, scaled by 1310/1293.
 TEST(Tool, TheBandToolMeasuresTheFundamentalAgainstTheHarmonic) {
-    const std::vector<std::string> lines = split_lines(first().file("lodric.out"));
+    const std::vector<std::string> lines = split_lines(run().file("lodric.out"));
     ASSERT_EQ(lines.size(), 15u + runs + 1u);
     const double resolution = fs / band_n;
     const double signal_db = 20 * std::log10(0.5 / std::sqrt(2.0));
@@ -350,7 +338,7 @@ TEST(Tool, AFailedFlushAtTheEndOfARunEndsTheRun) {
     ASSERT_TRUE(r.exited);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
-    std::vector<std::string> expected = split_lines(first().result.err);
+    std::vector<std::string> expected = split_lines(run().result.err);
     ASSERT_GT(expected.size(), 19u);
     expected.resize(19);  // up to the first packet's End line of the FFT tool
     const std::vector<std::string> error = {

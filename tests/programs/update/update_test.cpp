@@ -99,13 +99,6 @@ TEST(UpdateProgram, PrintsEveryStepAndEveryEvent) {
     EXPECT_EQ(r.err.back(), '\n');
 }
 
-TEST(UpdateProgram, TwoRunsGiveTheSameBytes) {
-    ChildResult a = run_program(program, make_temp_dir());
-    ChildResult b = run_program(program, make_temp_dir());
-    EXPECT_EQ(a.out, b.out);
-    EXPECT_EQ(mask_stopwatch(split_lines(a.err)), mask_stopwatch(split_lines(b.err)));
-}
-
 TEST(UpdateProgram, FullDeviceOnStandardOutputEndsWithTheErrorBlock) {
     ChildResult r = run_program(program, make_temp_dir(), "/dev/full");
     ASSERT_TRUE(r.exited);

@@ -195,17 +195,18 @@ DrimInstance* bound_leak(Bench& bench, const char* name) {
     return s;
 }
 
-// A fused step held in storage full of a pattern, as a loop's stack may hold.
-template <class Fused>
-void fill_with_pattern(Fused& fused) {
-    std::memset(static_cast<void*>(&fused), 0x41, sizeof fused);
+// Storage full of a pattern, as a loop's stack may hold: a fused step, or
+// the held state before enter() sets it.
+template <class Held>
+void fill_with_pattern(Held& held) {
+    std::memset(static_cast<void*>(&held), 0x41, sizeof held);
 }
 
 // The loop's first enter(), before any build, and an enter() on a model of
 // other sizes read nothing of the instance: the held state is zero, whatever
-// the instance's x and u_old and the fused step's storage hold, and leave()
-// gives nothing back. (A read beyond the smaller model's vectors is also what
-// the sanitizer build looks for.)
+// the instance's x and u_old, the fused step's storage and the held state's
+// own storage hold, and leave() gives nothing back. (A read beyond the
+// smaller model's vectors is also what the sanitizer build looks for.)
 TEST(FusedLoop, EnterReadsNothingOfAnInstanceThatCannotBeFused) {
     Bench bench;
     DrimInstance* s = counted_integrator(bench);  // not built yet
@@ -215,6 +216,7 @@ TEST(FusedLoop, EnterReadsNothingOfAnInstanceThatCannotBeFused) {
     Fused fused;
     fill_with_pattern(fused);
     DrimLanes<5> x;
+    fill_with_pattern(x);
     fused.enter(s, x);
     EXPECT_FALSE(fused.unchanged());
     for (int i = 0; i < 5; ++i) EXPECT_EQ(_mm_cvtsd_f64(x.lane[i]), 0.0) << "x" << i;
@@ -229,6 +231,7 @@ TEST(FusedLoop, EnterReadsNothingOfAnInstanceThatCannotBeFused) {
     double small_outputs[1];
     drim_step(small, small_outputs);  // built: only its sizes differ
     fill_with_pattern(fused);
+    fill_with_pattern(x);
     fused.enter(small, x);
     EXPECT_FALSE(fused.unchanged());
     for (int i = 0; i < 5; ++i) EXPECT_EQ(_mm_cvtsd_f64(x.lane[i]), 0.0) << "x" << i;
