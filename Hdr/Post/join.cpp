@@ -59,7 +59,7 @@ bool compare_columns(const char* line, const char* reference, int* missing) {
 
 void write_text(std::FILE* s, const char* text) { f1printf(s, "%s", text); }
 
-// The source being copied, as a failed read reports it.
+// The source being copied, as a failed copy reports it.
 struct SourceRead {
     JoinDestination& d;
     std::FILE** source;
@@ -69,17 +69,25 @@ struct SourceRead {
     long line;  // the line being read, from 1
 };
 
-// A read of the source that failed: the copy stops there and the
-// destination is left without its end line, as a column mismatch leaves it.
+// Ends a join whose copy of a source failed, after the caller's error block:
+// the source is closed, the destination gets "\n# abnormal end\n" in place of
+// its end line and is closed, and the run ends. No source is deleted: the
+// sources go only once the destination is closed whole (post_join_close), so
+// a failed join leaves every source as it was.
+[[noreturn]] void abandon_copy(SourceRead& r) {
+    io_manager(CLOSE, r.source, r.name, ".out", "join");
+    write_text(r.d.stream, "\n# abnormal end\n");
+    io_manager(CLOSE, &r.d.stream, r.destination, ".out", "join");
+    run_exit(1);
+}
+
+// A read of the source that failed: the copy stops at the line being read.
 [[noreturn]] void read_failed(SourceRead& r, int error) {
     tavo_fprintf(stderr, "\nTAVO Run Time Error:        (join[%d])\n", r.instance);
     tavo_fprintf(stderr, " Reading file \"%s\" failed (%s),", r.name, std::strerror(error));
     tavo_fprintf(stderr, " stop at line #%ld\n", r.line);
     tavo_fprintf(stderr, " Copy in file \"%s\" is aborted.\n", r.d.name);
-    io_manager(CLOSE, r.source, r.name, ".out", "join");
-    write_text(r.d.stream, "\n# abnormal end\n");
-    io_manager(CLOSE, &r.d.stream, r.destination, ".out", "join");
-    run_exit(1);
+    abandon_copy(r);
 }
 
 // The next byte of the source, or EOF at its end; EOF from a failed read
@@ -121,17 +129,14 @@ std::size_t first_significant(const char* piece, std::size_t count) {
 // What the first piece of a line made of it: its later pieces follow it.
 enum LineFate { LINE_DROPPED, LINE_COPIED, LINE_TOOL, LINE_DATA };
 
-[[noreturn]] void column_mismatch(JoinDestination& d, std::FILE** source, const char* source_name,
-                                  const char* destination, std::int32_t instance) {
-    tavo_fprintf(stderr, "\nTAVO Run Time Error:        (join[%d])\n", instance);
-    tavo_fprintf(stderr, " Data header of file \"%s\" seems to be not compatible", source_name);
-    tavo_fprintf(stderr, " with data header of file \"%s\".\n", d.sources[0]);
-    tavo_fprintf(stderr, " Copy in file \"%s\" is aborted.", d.name);
+// A column line that does not fit the first source's, without force.
+[[noreturn]] void column_mismatch(SourceRead& r) {
+    tavo_fprintf(stderr, "\nTAVO Run Time Error:        (join[%d])\n", r.instance);
+    tavo_fprintf(stderr, " Data header of file \"%s\" seems to be not compatible", r.name);
+    tavo_fprintf(stderr, " with data header of file \"%s\".\n", r.d.sources[0]);
+    tavo_fprintf(stderr, " Copy in file \"%s\" is aborted.", r.d.name);
     std::fputs(" Use option (force) to enforce this process [if it makes sense].\n", stderr);
-    io_manager(CLOSE, source, source_name, ".out", "join");
-    write_text(d.stream, "\n# abnormal end\n");
-    io_manager(CLOSE, &d.stream, destination, ".out", "join");
-    run_exit(1);
+    abandon_copy(r);
 }
 
 // Copies one source into the destination, warning when it holds no data line.
@@ -177,7 +182,7 @@ void copy_source(JoinDestination& d, int i, const char* destination, std::int32_
                         copy_name(d.reference_header, line, sizeof d.reference_header);
                     } else if (d.force == 0) {
                         if (!compare_columns(line, d.reference_header, &missing))
-                            column_mismatch(d, &source, name, destination, instance);
+                            column_mismatch(read);
                     }
                     fate = LINE_COPIED;
                 } else {
@@ -254,12 +259,15 @@ void post_join_close(const char* /*label*/, const char* destination, std::int32_
     f2printf(stderr, log_stream, " Append %d Files as requested", d.source_count);
     for (int i = 0; i < d.source_count; ++i) {
         copy_source(d, i, destination, instance);
-        if (d.keep != 1) {
-            std::FILE* none = nullptr;
-            io_manager(DELETE, &none, d.sources[i], ".out", "join");
-        }
         if (i + 1 < d.source_count && d.compact == 0) write_text(d.stream, "\n\n");
     }
     write_text(d.stream, "# end\n");
     io_manager(CLOSE, &d.stream, destination, ".out", "join");
+    // Only now does the destination hold every source for certain: a failed
+    // write or close above has ended the run with all of them in place.
+    if (d.keep == 1) return;
+    for (int i = 0; i < d.source_count; ++i) {
+        std::FILE* none = nullptr;
+        io_manager(DELETE, &none, d.sources[i], ".out", "join");
+    }
 }

@@ -32,8 +32,10 @@ void post_join_open(const char* label, const char* source, const char* destinati
 
 // The first close of any instance of a destination appends all its sources
 // to it and closes it (destination names the stream to close); later closes
-// do nothing. A column line that does not fit the first source's ends the
-// run unless the destination is forced. label is not used.
+// do nothing. Without keep the sources are deleted once the destination is
+// closed, and only then: a join that fails deletes none. A column line that
+// does not fit the first source's ends the run unless the destination is
+// forced. label is not used.
 void post_join_close(const char* label, const char* destination, std::int32_t instance);
 
 #endif

@@ -1,11 +1,14 @@
 // Every read of a program's input file failed in turn (strace's fault injection): the run ends with status 1 and
 // the reader's error block, or, when the failed read comes after the last one, is the normal run to the byte.
+// Lodric's joined sources stay as the normal run leaves them either way.
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -31,6 +34,7 @@ struct Target {
     int line_ends_after;     // and up to this many line ends after it
     std::string block;       // the error block, "%ld" for the line being read
     std::string trailer;     // what run_exit and the end handlers print after it
+    std::vector<std::string> kept;  // files of the run folder that every run leaves as the normal run leaves them
 };
 
 const std::string quenby_trailer =
@@ -49,15 +53,20 @@ const Target targets[] = {
     {"Quenby", "mypwl.in", "mypwl.in", "<-  initvalue", 2,
      "\nTAVO Run Time Error:        (dpwl[0])\n"
      " Reading file <mypwl.in> failed (Input/output error), stop at line #%ld\n",
-     quenby_trailer},
-    {"Lodric", "tmp2.out", "", "Append 2 Files as requested", 0, join_block("tmp2.out"), lodric_trailer},
-    {"Lodric", "tmp3.out", "", "Append 2 Files as requested", 0, join_block("tmp3.out"), lodric_trailer},
+     quenby_trailer, {}},
+    // The joined sources are kept, the one whose read failed too.
+    {"Lodric", "tmp2.out", "", "Append 2 Files as requested", 0, join_block("tmp2.out"), lodric_trailer,
+     {"tmp2.out", "tmp3.out"}},
+    {"Lodric", "tmp3.out", "", "Append 2 Files as requested", 0, join_block("tmp3.out"), lodric_trailer,
+     {"tmp2.out", "tmp3.out"}},
 };
 
-// What a run left: its streams, and the program's log file where it keeps one.
+// What a run left: its streams, the program's log file where it keeps one, and the target's kept files (none
+// where a file is missing).
 struct Outcome {
     ChildResult result;
     std::string log;
+    std::map<std::string, std::optional<std::string>> kept;
 };
 
 // Runs the program under strace in a new folder with its input copied in, failing the reads of the target's file
@@ -77,6 +86,9 @@ Outcome run_traced(const Target& t, const std::string& inject, std::string* fold
     Outcome o;
     o.result = run_command(argv, dir);
     o.log = read_file(dir + "/" + t.program + ".log");
+    for (const std::string& k : t.kept)
+        o.kept[k] = fs::is_regular_file(fs::path(dir) / k) ? std::optional<std::string>(read_file(dir + "/" + k))
+                                                           : std::nullopt;
     if (folder)
         *folder = dir;
     else
@@ -145,6 +157,7 @@ TEST_P(ReadFault, EveryFailedReadEndsTheRunWithTheReadersBlock) {
     fs::remove_all(dir);
     ASSERT_TRUE(normal.result.exited);
     ASSERT_EQ(normal.result.status, 0) << normal.result.err;
+    for (const auto& [name, text] : normal.kept) ASSERT_TRUE(text.has_value()) << name << " is not left by the normal run";
     // At least the data and the end of the file.
     ASSERT_GE(lines.size(), 2u) << "the reads of " << t.file << " were not traced";
 
@@ -159,6 +172,8 @@ TEST_P(ReadFault, EveryFailedReadEndsTheRunWithTheReadersBlock) {
         SCOPED_TRACE(std::string(t.file) + " with inject when=" + c.inject);
         const ChildResult& r = c.outcome.result;
         ASSERT_TRUE(r.exited) << "ended by signal " << r.status;
+        for (const auto& [name, text] : normal.kept)
+            EXPECT_TRUE(c.outcome.kept.at(name) == text) << name << " is missing or changed";
         if (c.line == 0) {
             EXPECT_EQ(r.status, 0);
             EXPECT_EQ(r.out, normal.result.out);

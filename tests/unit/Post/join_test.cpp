@@ -4,116 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <functional>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
 
 #include "program.h"
 #include "Resource/exit.h"
-#include "Resource/io.h"
-#include "Resource/keyword.h"
 #include "Resource/simulator.h"
 #include "support/capture.h"
-#include "support/test_program.h"
+#include "join_fixture.h"
 
 namespace {
-
-const char* const join_functions[] = {"post_join"};
-const char* const join_keywords[] = {"force", "compact", "keep", "bogus", "delayed_node"};
-constexpr int keyword_count = 5;
-int join_flags[4 * keyword_count];
-KeywordTable join_table = {join_functions, 1, 4, join_keywords, keyword_count, join_flags};
-
-// Options per instance.
-void give_options(const std::vector<std::vector<std::string>>& options) {
-    for (int i = 0; i < 4; ++i)
-        for (int k = 0; k < keyword_count; ++k) {
-            join_flags[k + keyword_count * i] = 0;
-            if (i < static_cast<int>(options.size()))
-                for (const std::string& o : options[i])
-                    if (o == join_keywords[k]) join_flags[k + keyword_count * i] = 1;
-        }
-    test_keyword_table = &join_table;
-}
-
-// A result file as a tool writes it: title, tool line, lines 3 to 14 (the
-// given ones first), the column line, the data and "# end".
-std::string result_text(const std::string& columns, const std::vector<std::string>& data,
-                        std::vector<std::string> extra_header = {}) {
-    std::string text = "# some title\n# (tool                ) lodric - frequency domain analysis\n";
-    for (int k = 3; k <= 14; ++k) {
-        if (!extra_header.empty()) {
-            text += extra_header.front() + "\n";
-            extra_header.erase(extra_header.begin());
-        } else {
-            text += "# (line " + std::to_string(k) + ") value\n";
-        }
-    }
-    text += columns + "\n";
-    for (const std::string& d : data) text += d + "\n";
-    return text + "# end\n";
-}
-
-// The header lines as the join writes them for file i of n called name.
-std::string joined_header(int i, int n, const std::string& name, const std::string& columns) {
-    std::string text = "# unit test\n# (tool                ) lodric - frequency domain analysis - (JOINED File " +
-                       std::to_string(i) + "/" + std::to_string(n) + ", \"" + name + "\")\n";
-    for (int k = 3; k <= 14; ++k) text += "# (line " + std::to_string(k) + ") value\n";
-    return text + columns + "\n";
-}
-
-// Writes a source as the tools do, through the I/O manager, so that the run
-// counts it as its own output.
-void write_source(const std::string& path, const std::string& text) {
-    std::FILE* s = nullptr;
-    io_manager(OPEN_WRITE, &s, path.c_str(), ".out", "lodric");
-    std::fwrite(text.data(), 1, text.size(), s);
-    io_manager(CLOSE, &s, path.c_str(), ".out", "lodric");
-}
-
-bool exists(const std::string& path) {
-    struct stat st;
-    return stat(path.c_str(), &st) == 0;
-}
-
-const std::string columns = "# packet   frequency(Hz)    sig_RMS(dB)";
-const std::string progress2 = "\nTAVO Posts Information:     (           join[0]) Append 2 Files as requested";
-
-struct Joined {
-    ChildResult child;
-    std::string out;  // the destination file
-};
-
-// Writes the sources, opens instance i for source i in phase 4, closes every
-// instance in phase 6 and ends the run normally; the destination is a file
-// of the directory unless it is "stdout".
-Joined join_files(const std::vector<std::pair<std::string, std::string>>& sources,
-                  const std::vector<std::vector<std::string>>& options, const std::string& destination,
-                  std::string* dir_out = nullptr) {
-    const std::string dir = make_temp_dir();
-    if (dir_out) *dir_out = dir;
-    const std::string dest = destination == "stdout" ? destination : dir + "/" + destination;
-    Joined j;
-    j.child = run_in_child([&] {
-        give_options(options);
-        simulator_index = 0;
-        for (const auto& s : sources) write_source(dir + "/" + s.first, s.second);
-        run_phase = PHASE_INIT_2;
-        for (std::size_t i = 0; i < sources.size(); ++i)
-            post_join_open("lodric", (dir + "/" + sources[i].first).c_str(), dest.c_str(), static_cast<int>(i));
-        run_phase = PHASE_CLOSE;
-        for (std::size_t i = 0; i < sources.size(); ++i) post_join_close("lodric", dest.c_str(), static_cast<int>(i));
-        run_phase = PHASE_EXIT;
-        run_exit(0);
-    });
-    if (destination != "stdout") j.out = read_file(dest);
-    return j;
-}
-
-std::string closing_error(const std::string& text) {
-    return text + "\n\n ****  ERROR detected at loop #0 when simulation is closing.\n\n";
-}
 
 TEST(PostJoin, TwoInstancesOfOneDestinationJoinAtTheFirstClose) {
     const std::string a = result_text(columns, {"   0  1.0  2.0", "   1  1.5  2.5"});
@@ -188,9 +89,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "# " + std::string(127, 'x') + "b", " 2\n"}));
 
 TEST(PostJoin, DifferingTitlesEndTheRunWithoutForce) {
+    const std::string a = result_text("# a b c", {" 1"});
+    const std::string b = result_text("# a x c", {" 2"});
     std::string dir;
-    Joined j = join_files({{"a.out", result_text("# a b c", {" 1"})}, {"b.out", result_text("# a x c", {" 2"})}},
-                          {{}, {}}, "joined.out", &dir);
+    Joined j = join_files({{"a.out", a}, {"b.out", b}}, {{}, {}}, "joined.out", &dir);
     EXPECT_TRUE(j.child.exited);
     EXPECT_EQ(j.child.status, 1);
     EXPECT_EQ(j.child.err, progress2 + closing_error("\nTAVO Run Time Error:        (join[0])\n"
@@ -199,12 +101,12 @@ TEST(PostJoin, DifferingTitlesEndTheRunWithoutForce) {
                                                      " with data header of file \"" + dir + "/a.out\".\n"
                                                      " Copy in file \"" + dir + "/joined.out\" is aborted."
                                                      " Use option (force) to enforce this process [if it makes sense].\n"));
-    // The first source was joined and deleted, the failing one is kept.
     EXPECT_EQ(j.out, joined_header(1, 2, dir + "/a.out", "# a b c") + " 1\n\n\n" +
                          joined_header(2, 2, dir + "/b.out", "").substr(0, joined_header(2, 2, dir + "/b.out", "").size() - 1) +
                          "\n# abnormal end\n");
-    EXPECT_FALSE(exists(dir + "/a.out"));
-    EXPECT_TRUE(exists(dir + "/b.out"));
+    // A failed join deletes no source, not even the one joined whole before.
+    EXPECT_EQ(read_file(dir + "/a.out"), a);
+    EXPECT_EQ(read_file(dir + "/b.out"), b);
 }
 
 TEST(PostJoin, ForceCopiesDifferingAndShorterColumnLinesUnchanged) {
@@ -366,10 +268,11 @@ TEST(PostJoin, ASourceThatCannotBeReadEndsTheRunWithoutAnEnd) {
         const std::string names[] = {dir + "/a.out", dir + "/b.out"};
         const std::string dest = dir + "/joined.out";
         ASSERT_EQ(mkdir(names[unreadable].c_str(), 0755), 0);
+        const std::string readable = result_text(columns, {" 1"});
         ChildResult r = run_in_child([&] {
             give_options({});
             simulator_index = 0;
-            if (unreadable == 1) write_source(names[0], result_text(columns, {" 1"}));
+            if (unreadable == 1) write_source(names[0], readable);
             for (int i = 0; i < 2; ++i) post_join_open("lodric", names[i].c_str(), dest.c_str(), i);
             run_phase = PHASE_CLOSE;
             post_join_close("lodric", dest.c_str(), 0);
@@ -383,8 +286,10 @@ TEST(PostJoin, ASourceThatCannotBeReadEndsTheRunWithoutAnEnd) {
         // The first source was joined whole before the second failed.
         const std::string before = unreadable == 1 ? joined_header(1, 2, names[0], columns) + " 1\n\n\n" : "";
         EXPECT_EQ(read_file(dest), before + "\n# abnormal end\n");
-        // Without keep the source joined before is deleted; the one that failed stays.
-        EXPECT_EQ(exists(names[0]), unreadable == 0);
+        // Without keep, the source joined whole before the failure stays too.
+        if (unreadable == 1) {
+            EXPECT_EQ(read_file(names[0]), readable);
+        }
         EXPECT_TRUE(exists(names[unreadable]));
     }
 }

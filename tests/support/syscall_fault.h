@@ -1,0 +1,17 @@
+// Failing the calling process's system calls on one file, as a machine fails them (strace's fault injection).
+#ifndef TAVO_TESTS_SYSCALL_FAULT_H
+#define TAVO_TESTS_SYSCALL_FAULT_H
+
+#include <string>
+#include <vector>
+
+// Attaches strace to the calling process with the given injections, each the
+// value of one "-e inject=" (for example "write:error=ENOSPC:when=2+"),
+// limited to the system calls on the file at path (its full path, symbolic
+// links resolved; counted by when= from the attach on), and returns once they
+// are in force. Meant for the body of run_in_child: strace ends with the
+// process. When strace cannot attach, the process ends with status 125 and a
+// line on its standard error.
+void fail_system_calls(const std::string& path, const std::vector<std::string>& injections);
+
+#endif

@@ -1,0 +1,179 @@
+// Joins on a failing machine: reads of a source, writes and the close of the destination failed by strace.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+#include "join_fixture.h"
+#include "support/capture.h"
+#include "support/syscall_fault.h"
+
+namespace {
+
+const char strace[] = "/usr/bin/strace";
+
+bool have_strace() {
+    struct stat info;
+    return stat(strace, &info) == 0;
+}
+
+// n data lines of a result file, each of the given width with its newline.
+std::vector<std::string> data_lines(int n, std::size_t width) {
+    std::vector<std::string> lines;
+    for (int k = 0; k < n; ++k) {
+        std::string line = " " + std::to_string(k);
+        lines.push_back(line + std::string(width - 1 - line.size(), 'd'));
+    }
+    return lines;
+}
+
+const std::string first_source = result_text(columns, {" 1", " 2"});
+const std::string second_source = result_text(columns, {" 3"});
+
+// The error block of a join that failed while reading file at line, into dest.
+std::string read_block(const std::string& file, long line, const std::string& dest) {
+    return "\nTAVO Run Time Error:        (join[0])\n Reading file \"" + file +
+           "\" failed (Input/output error), stop at line #" + std::to_string(line) + "\n Copy in file \"" + dest +
+           "\" is aborted.\n";
+}
+
+const std::string flush_block =
+    "\nTAVO Run Time Error:        (I/O manager for join)\n flushing data from buffers I/O was not successful\n";
+const std::string print_block = "\nTAVO Run Time Error:        (f1print)\n writing in I/O was not successful\n";
+
+// A destination that cannot be written whole or closed, on a join without keep.
+struct DestinationCase {
+    const char* name;
+    std::string second;                   // the second source
+    std::vector<std::string> injections;  // on the destination
+    std::string block;                    // "%s" for the destination's name
+};
+
+void PrintTo(const DestinationCase& c, std::ostream* os) { *os << c.name; }
+
+class PostJoinDestinationFault : public ::testing::TestWithParam<DestinationCase> {};
+
+TEST_P(PostJoinDestinationFault, EndsTheRunAndDeletesNoSource) {
+    ASSERT_TRUE(have_strace()) << strace << " is missing: scripts/setup installs it";
+    const DestinationCase& c = GetParam();
+    std::string dir;
+    Joined j = join_files({{"a.out", first_source}, {"b.out", c.second}}, {{}, {}}, "joined.out", &dir,
+                          [&](const std::string& d) { fail_system_calls(d + "/joined.out", c.injections); });
+    const std::string dest = dir + "/joined.out";
+    std::string block = c.block;
+    if (block.find("%s") != std::string::npos) block.replace(block.find("%s"), 2, dest);
+    EXPECT_TRUE(j.child.exited);
+    EXPECT_EQ(j.child.status, 1);
+    EXPECT_EQ(j.child.err, progress2 + closing_error(block));
+    // Both sources stay as they were, the first one too, though it was copied whole.
+    EXPECT_EQ(read_file(dir + "/a.out"), first_source);
+    EXPECT_EQ(read_file(dir + "/b.out"), c.second);
+}
+
+// The destination goes out to the file whenever the I/O manager is called (it
+// flushes every stream first): write 1 after the first source is closed, 2 at
+// the open of the second, 3 at its close and 4, the last, at the
+// destination's own close; and before, from within the copy, whenever the
+// stream's buffer fills.
+INSTANTIATE_TEST_SUITE_P(
+    Table, PostJoinDestinationFault,
+    ::testing::Values(
+        // A network file system reports the lost write-back at the close.
+        DestinationCase{"CloseFails", second_source, {"close:error=EIO"},
+                        "\nTAVO Run Time Error:        (I/O manager for join)\n Unable to close I/O stream <%s>\n"},
+        // The disk fills once the first source has gone out.
+        DestinationCase{"DiskFillsAfterTheFirstSource", second_source, {"write:error=ENOSPC:when=2+"},
+                        flush_block},
+        DestinationCase{"LastWriteFails", second_source, {"write:error=EIO:when=4"}, flush_block},
+        // A second source larger than the stream's buffer: write 3 is made while it is copied.
+        DestinationCase{"WriteWithinTheCopyFails",
+                        result_text(columns, data_lines(100, 80)),
+                        {"write:error=EIO:when=3"},
+                        print_block}),
+    [](const ::testing::TestParamInfo<DestinationCase>& info) { return std::string(info.param.name); });
+
+// A source whose read fails, with and without keep: no source is deleted.
+struct ReadCase {
+    const char* what;
+    bool keep;
+    int failing;  // which source
+};
+
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.what; }
+
+class PostJoinReadFault : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(PostJoinReadFault, EndsTheRunAndDeletesNoSource) {
+    ASSERT_TRUE(have_strace()) << strace << " is missing: scripts/setup installs it";
+    const ReadCase& c = GetParam();
+    const char* const names[] = {"a.out", "b.out"};
+    std::vector<std::string> options = c.keep ? std::vector<std::string>{"keep"} : std::vector<std::string>{};
+    std::string dir;
+    Joined j = join_files({{"a.out", first_source}, {"b.out", second_source}}, {options, options}, "joined.out",
+                          &dir, [&](const std::string& d) {
+                              fail_system_calls(d + "/" + names[c.failing], {"read:error=EIO:when=1"});
+                          });
+    const std::string dest = dir + "/joined.out";
+    EXPECT_TRUE(j.child.exited) << c.what;
+    EXPECT_EQ(j.child.status, 1) << c.what;
+    EXPECT_EQ(j.child.err, progress2 + closing_error(read_block(dir + "/" + names[c.failing], 1, dest))) << c.what;
+    const std::string before =
+        c.failing == 1 ? joined_header(1, 2, dir + "/a.out", columns) + " 1\n 2\n\n\n" : "";
+    EXPECT_EQ(j.out, before + "\n# abnormal end\n") << c.what;
+    EXPECT_EQ(read_file(dir + "/a.out"), first_source) << c.what;
+    EXPECT_EQ(read_file(dir + "/b.out"), second_source) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PostJoinReadFault,
+                         ::testing::Values(ReadCase{"without keep, the second source", false, 1},
+                                           ReadCase{"with keep, the first source", true, 0},
+                                           ReadCase{"with keep, the second source", true, 1}),
+                         [](const ::testing::TestParamInfo<ReadCase>& info) {
+                             return std::string(info.param.keep ? "Keep" : "NoKeep") + "Source" +
+                                    std::to_string(info.param.failing);
+                         });
+
+// A piece that fills the join's line buffer is followed by a read of one more
+// byte, to see whether the line goes on. When that piece ends exactly where
+// the stream's buffer ends, the byte needs a read of the file of its own; its
+// failure ends the run at the line being read, as any other failed read does.
+TEST(PostJoinReadFault, TheReadAfterAFullPieceIsChecked) {
+    ASSERT_TRUE(have_strace()) << strace << " is missing: scripts/setup installs it";
+    const std::string probe_dir = make_temp_dir();
+    write_file(probe_dir + "/probe", "");
+    struct stat info;
+    const int probed = stat((probe_dir + "/probe").c_str(), &info);
+    std::filesystem::remove_all(probe_dir);
+    ASSERT_EQ(probed, 0);
+    const std::size_t buffer = static_cast<std::size_t>(info.st_blksize);  // what stdio reads at once
+    const std::size_t piece = join_line_size - 2;                          // the bytes of a full piece
+    ASSERT_GT(buffer, piece + 1);
+    // The title line ends where a full piece of the long tool line that
+    // follows it reaches the buffer's end.
+    std::string text = result_text(columns, {" 1", " 2", " 3"});
+    const std::string title = "# some title";
+    const std::string tool = "# (tool                ) lodric - frequency domain analysis";
+    text.replace(0, title.size(), "# " + std::string(buffer - piece - 3, 't'));
+    text.replace(text.find(tool), tool.size(), tool + std::string(3 * piece, 'x'));
+    ASSERT_EQ(text.find('\n'), buffer - piece - 1);
+    ASSERT_EQ(split_lines(text).size(), 19u);
+
+    std::string dir;
+    Joined j = join_files({{"a.out", text}}, {{}}, "joined.out", &dir, [&](const std::string& d) {
+        // The first read fills the buffer; the second is the byte after the piece.
+        fail_system_calls(d + "/a.out", {"read:error=EIO:when=2"});
+    });
+    const std::string dest = dir + "/joined.out";
+    EXPECT_TRUE(j.child.exited);
+    EXPECT_EQ(j.child.status, 1);
+    EXPECT_EQ(j.child.err,
+              "\nTAVO Posts Information:     (           join[0]) Append 1 Files as requested" +
+                  closing_error(read_block(dir + "/a.out", 2, dest)));
+    EXPECT_EQ(j.out, "# unit test\n\n# abnormal end\n");
+    EXPECT_EQ(read_file(dir + "/a.out"), text);
+}
+
+}  // namespace
