@@ -58,7 +58,10 @@ TEST(PwlReaderFault, AMirroredTableOfTooManyPointsIsRefusedAfterTheFirstPass) {
 TEST(PwlReaderFault, AFileThatGrewIsRefusedBeforeItsNewPointIsStored) {
     const std::string dir = make_temp_dir();
     const std::string path = dir + "/data.in";
-    ASSERT_TRUE(write_file(dir + "/grown.in", "0 1\n1 2\n2 3\n3 4\n"));
+    // Points enough to pass the guard bands of the memory manager's blocks.
+    std::string grown;
+    for (int k = 0; k < 16; ++k) grown += std::to_string(k) + " " + std::to_string(k + 1) + "\n";
+    ASSERT_TRUE(write_file(dir + "/grown.in", grown));
     for (bool symmetric : {false, true}) {
         SCOPED_TRACE(symmetric ? "mirrored" : "as read");
         ASSERT_TRUE(write_file(path, "0 1\n1 2\n"));
