@@ -71,6 +71,43 @@ int scan_point(const char* line, int column, double* time, double* value) {
     return std::sscanf(p, "%lf", value) == 1 ? 2 : 1;
 }
 
+// What one pass over the data file read: every piece as fgets gave it, up to
+// its terminator, counted and summed in order (FNV-1a). Two passes over a
+// file that did not change agree in all three.
+struct PassDigest {
+    long pieces = 0;
+    std::int64_t bytes = 0;
+    std::uint64_t sum = 14695981039346656037ull;
+    void add(const char* piece) {
+        std::uint64_t h = sum;
+        const char* p = piece;
+        for (; *p; ++p) h = (h ^ static_cast<unsigned char>(*p)) * 1099511628211ull;
+        sum = h;
+        bytes += p - piece;
+        ++pieces;
+    }
+    bool operator==(const PassDigest& other) const {
+        return pieces == other.pieces && bytes == other.bytes && sum == other.sum;
+    }
+};
+
+[[noreturn]] void changed(int instance, const char* path) {
+    title(instance);
+    tavo_fprintf(stderr, " File <%s> changed while it was read\n", path);
+    fail();
+}
+
+// Called before an error of the second pass, which may come from a change
+// since the first: the rest of the file is read (into a buffer of its own,
+// so that the line the error cites stays) and a file that changed is refused
+// as changed. A read that fails leaves the error to be reported.
+void check_unchanged(std::FILE* f, const PassDigest& first, PassDigest second, int instance, const char* path) {
+    static char rest[line_piece + 1];
+    while (std::fgets(rest, line_piece, f)) second.add(rest);
+    if (std::ferror(f)) return;
+    if (!(second == first)) changed(instance, path);
+}
+
 bool eof_handler_registered = false;
 
 // A read of an aperiodic table outside its times: the warning's end handler
@@ -119,6 +156,13 @@ void pwl_check_qualifiers(int column, int instance) {
     }
 }
 
+std::int64_t pwl_table_points(std::int64_t lines, bool asymmetric) {
+    constexpr std::int64_t most = INT32_MAX;
+    if (lines < 1) return 0;
+    if (asymmetric) return lines <= most ? lines : 0;
+    return lines <= (most + 1) / 2 ? 2 * lines - 1 : 0;
+}
+
 void pwl_read_data_file(const char* path, int column, int instance) {
     check_instance(instance);
     PwlSources& s = pwl_sources;
@@ -128,19 +172,25 @@ void pwl_read_data_file(const char* path, int column, int instance) {
     static char line[line_piece + 1];
 
     std::int64_t lines = 0;
-    long pieces = 0;  // every line read, counted as the second pass counts them
+    PassDigest first_pass;
     while (std::fgets(line, line_piece, f)) {
-        ++pieces;
+        first_pass.add(line);
         if (clean_eol(line)) ++lines;
     }
-    check_pass_end(f, instance, path, pieces + 1);
+    check_pass_end(f, instance, path, first_pass.pieces + 1);
     if (lines == 0) {
         title(instance);
         tavo_fprintf(stderr, " No data in file <%s>\n", path);
         fail();
     }
     const bool asymmetric = s.asymmetric[instance] == 1;
-    s.allocated[instance] = s.count[instance] = static_cast<std::int32_t>(asymmetric ? lines : 2 * lines - 1);
+    const std::int64_t points = pwl_table_points(lines, asymmetric);
+    if (points == 0) {
+        title(instance);
+        tavo_fprintf(stderr, " Too many points in file <%s>\n", path);
+        fail();
+    }
+    s.allocated[instance] = s.count[instance] = static_cast<std::int32_t>(points);
     io_manager(REWIND, &s.stream[instance], path, "", "dpwl");
     f = s.stream[instance];
 
@@ -155,16 +205,24 @@ void pwl_read_data_file(const char* path, int column, int instance) {
     // when the number of kept points is known.
     const std::int64_t first = asymmetric ? 0 : lines - 1;
 
+    // The second pass must read what the first read: every error it finds is
+    // first checked against a change of the file.
+    PassDigest second_pass;
+    const auto refuse = [&] {
+        check_unchanged(f, first_pass, second_pass, instance, path);
+        title(instance);
+    };
     long number = 0;
     std::int64_t m = 0;
     double previous = -DBL_MAX;
     double time = -DBL_MAX;
     double value = 0.0;
     while (std::fgets(line, line_piece, f)) {
-        ++number;
+        second_pass.add(line);
+        number = second_pass.pieces;
         if (!clean_eol(line)) continue;
         if (column >= token_count(line)) {
-            title(instance);
+            refuse();
             tavo_fprintf(stderr, " the column for data #%d in file <%s> does not exist,", column, path);
             line_error(number, line);
         }
@@ -177,18 +235,18 @@ void pwl_read_data_file(const char* path, int column, int instance) {
                 if (!*p) break;
             }
             if (std::strcmp(token, "?") > 0) {
-                title(instance);
+                refuse();
                 tavo_fprintf(stderr, " Impossible to read the data #%d in file <%s>,", column, path);
                 line_error(number, line);
             }
             // A missing point: its time must still rise.
             if (!(time > previous)) {
-                title(instance);
+                refuse();
                 tavo_fprintf(stderr, " Data in first column of file <%s> should be strictly monotonic,", path);
                 line_error(number, line);
             }
             if (m == 0) {
-                title(instance);
+                refuse();
                 tavo_fprintf(stderr, " Impossible to read the data #%d in file <%s>\n", column, path);
                 fail();
             }
@@ -197,23 +255,19 @@ void pwl_read_data_file(const char* path, int column, int instance) {
         }
         // A time that is not a number is refused too: the search needs an ordered table.
         if (!(time > previous)) {
-            title(instance);
+            refuse();
             tavo_fprintf(stderr, " Data in first column of file <%s> should be strictly monotonic,", path);
             line_error(number, line);
         }
-        // A file that grew since it was counted keeps only the points counted.
-        if (m == lines) break;
+        // More data lines than the first pass counted: the table has no room for them.
+        if (m == lines) changed(instance, path);
         times[first + m] = time;
         values[first + m] = value;
         ++m;
         previous = time;
     }
     check_pass_end(f, instance, path, number + 1);
-    if (m == 0) {
-        title(instance);
-        tavo_fprintf(stderr, " No data in file <%s>\n", path);
-        fail();
-    }
+    if (!(second_pass == first_pass)) changed(instance, path);
     if (asymmetric) {
         s.count[instance] = static_cast<std::int32_t>(m);
     } else {

@@ -26,6 +26,11 @@ extern PwlSources pwl_sources;
 // keyword lookup under "duser_pwl". Errors end the run.
 void pwl_check_qualifiers(int column, int instance);
 
+// The points of the table that lines counted data lines (at least 1) make:
+// lines, or 2 lines - 1 for a mirrored one; 0 when that is more than the
+// table's 32-bit count can index.
+std::int64_t pwl_table_points(std::int64_t lines, bool asymmetric);
+
 // Phase 4, after the check: the instance's table from the file at path,
 // times in the first field and values in field column + 1. Errors end the run.
 void pwl_read_data_file(const char* path, int column, int instance);

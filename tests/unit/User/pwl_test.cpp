@@ -2,6 +2,7 @@
 #include "User/pwl.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -198,6 +199,32 @@ TEST_F(Pwl, ReaderErrors) {
     expect_error("0 1\n1 2\n", 1,
                  " File <" + p + ">, first and last values of periodic signal in column 1 must be equal\n",
                  {"periodic"});
+}
+
+TEST(PwlTablePoints, ACountThatTheTableCannotIndexGivesNone) {
+    const std::int64_t most = INT32_MAX;
+    const struct {
+        std::int64_t lines;
+        bool asymmetric;
+        std::int64_t points;
+    } cases[] = {
+        {0, true, 0},
+        {0, false, 0},
+        {1, true, 1},
+        {1, false, 1},
+        {2, false, 3},
+        {most, true, most},
+        {most + 1, true, 0},                   // 2^31: a negative 32-bit count
+        {(std::int64_t{1} << 32) + 1, true, 0},  // wraps to 1
+        {std::int64_t{1} << 30, false, most},
+        {(std::int64_t{1} << 30) + 1, false, 0},
+        {most, false, 0},
+        {(std::int64_t{1} << 32) + 1, false, 0},
+        {INT64_MAX, true, 0},
+        {INT64_MAX, false, 0},  // 2L - 1 beyond 64 bits
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(pwl_table_points(c.lines, c.asymmetric), c.points) << c.lines << (c.asymmetric ? "" : " mirrored");
 }
 
 TEST_F(Pwl, LongLinesAndTokensAreReadInPieces) {

@@ -1,0 +1,76 @@
+// The piece-wise-linear reader with the file faults linked in: a first pass that sees more lines than a table can
+// index, and a file that grew between the two passes.
+#include "User/pwl.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "Resource/keyword.h"
+#include "support/capture.h"
+#include "support/test_program.h"
+
+namespace {
+
+const std::string title0 = "\nTAVO Run Time Error:        (dpwl[0])\n";
+const std::string trailer = "\n\n ****  ERROR detected \n\n";
+
+// The reader's options: duser_pwl instance 0, mirrored or not.
+struct Options {
+    const char* functions[1] = {"duser_pwl"};
+    const char* keywords[1] = {"symmetric"};
+    int flags[4] = {};
+    KeywordTable table{functions, 1, 4, keywords, 1, flags};
+    explicit Options(bool symmetric) {
+        flags[0] = symmetric;
+        test_keyword_table = &table;
+    }
+    ~Options() { test_keyword_table = nullptr; }
+};
+
+// Checks and reads the file at path in a child, with the environment of the faults set there.
+ChildResult read_in_child(const std::string& path, bool symmetric,
+                          std::initializer_list<std::pair<const char*, std::string>> environment) {
+    return run_in_child([&] {
+        for (const auto& e : environment) setenv(e.first, e.second.c_str(), 1);
+        Options options(symmetric);
+        pwl_check_qualifiers(1, 0);
+        pwl_read_data_file(path.c_str(), 1, 0);
+    });
+}
+
+TEST(PwlReaderFault, AMirroredTableOfTooManyPointsIsRefusedAfterTheFirstPass) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "a billion lines take minutes under the sanitizers";
+#endif
+    // 2^30 + 1 data lines make 2^31 + 1 points: two in the file, the rest added after its end.
+    const std::string path = make_temp_dir() + "/data.in";
+    ASSERT_TRUE(write_file(path, "0 1\n1 2\n"));
+    const ChildResult r = read_in_child(
+        path, true, {{"TAVO_EXTRA_LINES_FILE", path}, {"TAVO_EXTRA_LINES", std::to_string((1LL << 30) - 1)}});
+    EXPECT_TRUE(r.exited);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, title0 + " Too many points in file <" + path + ">\n" + trailer);
+}
+
+TEST(PwlReaderFault, AFileThatGrewIsRefusedBeforeItsNewPointIsStored) {
+    const std::string dir = make_temp_dir();
+    const std::string path = dir + "/data.in";
+    // Points enough to pass the guard bands of the memory manager's blocks.
+    std::string grown;
+    for (int k = 0; k < 16; ++k) grown += std::to_string(k) + " " + std::to_string(k + 1) + "\n";
+    ASSERT_TRUE(write_file(dir + "/grown.in", grown));
+    for (bool symmetric : {false, true}) {
+        SCOPED_TRACE(symmetric ? "mirrored" : "as read");
+        ASSERT_TRUE(write_file(path, "0 1\n1 2\n"));
+        const ChildResult r = read_in_child(path, symmetric,
+                                            {{"TAVO_CHANGE_FILE", path}, {"TAVO_CHANGE_TO", dir + "/grown.in"}});
+        EXPECT_TRUE(r.exited);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, title0 + " File <" + path + "> changed while it was read\n" + trailer);
+    }
+}
+
+}  // namespace
