@@ -194,5 +194,8 @@ void tavo_end() {
     if (array && array->name[0]) pointer_array_release(array);
     if (run_error_flag) return;
     io_manager(FREE, nullptr, nullptr, nullptr, "end");
-    tavo_fprintf(stderr, "\n ****  Normal Termination %25s ****\n", " ");
+    // The banner tells that the run wrote everything: only after every
+    // earlier write has been seen to succeed, and through a checked write.
+    run_exit_unless_written();
+    f1printf(stderr, "\n ****  Normal Termination %25s ****\n", " ");
 }

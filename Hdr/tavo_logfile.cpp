@@ -6,6 +6,7 @@
 
 #include "Resource/exit.h"
 #include "Resource/exponent_printf.h"
+#include "Resource/fprintf.h"
 #include "Resource/io.h"
 #include "Resource/pathname.h"
 #include "Resource/string.h"
@@ -81,8 +82,8 @@ void tavo_logfile_banner_in_form(int keeps_log_file, int command) {
     } else if (command == CLOSE && log_stream) {
         end_banner();
         io_manager(CLOSE, &log_stream, name, ".log", "log file");
-        tavo_fprintf(stderr, "\n ****  LOG File Ready   : %25s ****\n", name);
-        std::fputs("\n\n", stderr);
+        f1printf(stderr, "\n ****  LOG File Ready   : %25s ****\n", name);
+        f1printf(stderr, "\n\n");
     }
 }
 

@@ -21,6 +21,11 @@ int end_handler_count = 0;
 bool exiting = false;
 int exit_status = 0;
 
+// True when every stream flushes and no write to the standard streams has
+// failed so far (a failed write sets a stream's error indicator for good,
+// while the C library drops the buffer it could not write).
+bool output_written() { return std::fflush(nullptr) == 0 && !std::ferror(stdout) && !std::ferror(stderr); }
+
 // Runs the handlers not yet run, latest first, and ends the process. A handler
 // is taken off the table before it runs, so a run_exit from inside it goes on
 // with the ones below it and none runs twice.
@@ -31,6 +36,9 @@ int exit_status = 0;
         void (*handler)(void) = end_handlers[--end_handler_count];
         handler();
     }
+    // Status 0 only for a run whose last bytes reached their files too: a
+    // failure here takes the error path, which comes back with status 1.
+    if (exit_status == 0 && !output_written()) run_exit(1);
     std::fflush(nullptr);
     _exit(exit_status);
 }
@@ -57,6 +65,25 @@ const char* phase_text(int phase) {
     }
 }
 
+// The trailer of an error with the text of the run phase, then status 1.
+[[noreturn]] void error_path() {
+    run_error_flag = 1;
+    std::fprintf(stderr, "\n\n ****  ERROR detected ");
+    if (run_phase == PHASE_LOOP)
+        tavo_fprintf(stderr, "at loop #%.0Lf during the simulation.", simulator_index);
+    else if (run_phase == PHASE_CLOSE)
+        tavo_fprintf(stderr, "at loop #%.0Lf when simulation is closing.", simulator_index);
+    else
+        std::fputs(phase_text(run_phase), stderr);
+    std::fprintf(stderr, "\n\n");
+    end_process(1);
+}
+
+void report_unwritten() {
+    std::fprintf(stderr, "\nTAVO Run Time Error:        (exit)");
+    std::fprintf(stderr, " flushing data from I/O buffers was not successful\n\n");
+}
+
 }  // namespace
 
 int tavo_atexit(void (*handler)(void)) {
@@ -71,23 +98,17 @@ int tavo_atexit(void (*handler)(void)) {
 }
 
 void run_exit(int code) {
-    bool flushed = std::fflush(nullptr) == 0 && !std::ferror(stdout) && !std::ferror(stderr);
-    if (!flushed) {
-        std::fprintf(stderr, "\nTAVO Run Time Error:        (exit)");
-        std::fprintf(stderr, " flushing data from I/O buffers was not successful\n\n");
-    } else if (code != 1) {
+    if (!output_written())
+        report_unwritten();
+    else if (code != 1)
         end_process(0);
-    }
-    run_error_flag = 1;
-    std::fprintf(stderr, "\n\n ****  ERROR detected ");
-    if (run_phase == PHASE_LOOP)
-        tavo_fprintf(stderr, "at loop #%.0Lf during the simulation.", simulator_index);
-    else if (run_phase == PHASE_CLOSE)
-        tavo_fprintf(stderr, "at loop #%.0Lf when simulation is closing.", simulator_index);
-    else
-        std::fputs(phase_text(run_phase), stderr);
-    std::fprintf(stderr, "\n\n");
-    end_process(1);
+    error_path();
+}
+
+void run_exit_unless_written() {
+    if (output_written()) return;
+    report_unwritten();
+    error_path();
 }
 
 void wait_seconds(int n) {

@@ -19,10 +19,16 @@ extern int run_error_flag;  // 1 once run_exit took its error path
 extern std::FILE* log_stream;  // second stream of two-stream reports, null without a log
 
 // Flushes every stream and ends the process: status 0 for any code but 1;
-// code 1 (or a failed flush) prints the error trailer with the phase text and
-// ends with status 1. The end handlers run once each, latest first, also when
-// run_exit is entered again from inside one of them.
+// code 1 (or a failed flush or write) prints the error trailer with the phase
+// text and ends with status 1. The end handlers run once each, latest first,
+// also when run_exit is entered again from inside one of them; status 0 also
+// needs the last flush after them to succeed.
 [[noreturn]] void run_exit(int code);
+
+// Returns when every stream flushes and no write to the standard output or
+// error stream has failed so far; otherwise ends the run as run_exit does
+// after a failed flush ("(exit)" block, error trailer, status 1).
+void run_exit_unless_written();
 
 // Registers an end handler, run by run_exit in the reverse order of
 // registration. Returns 0, or non-zero when the table of handlers is full.

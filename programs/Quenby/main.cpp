@@ -3,7 +3,7 @@
 
 #include "Function/switch.h"
 #include "Resource/exit.h"
-#include "Resource/exponent_printf.h"
+#include "Resource/fprintf.h"
 #include "Resource/io.h"
 #include "Resource/simulator.h"
 #include "User/drim.h"
@@ -68,9 +68,9 @@ int main(int, char**) {
         q.O = drim_output(1, 1);
         q.A = drim_output(1, 2);
         q.B = drim_output(1, 3);
-        tavo_fprintf(output_stream, "%.15Le", simulator_time);
-        tavo_fprintf(output_stream, "  % .12e % .12e % .12e % .12e % 11lld % 11lld\n", q.In, q.O, q.A, q.B,
-                     static_cast<long long>(q.Clk1), static_cast<long long>(q.Clk2));
+        f1printf(output_stream, "%.15Le", simulator_time);
+        f1printf(output_stream, "  % .12e % .12e % .12e % .12e % 11lld % 11lld\n", q.In, q.O, q.A, q.B,
+                 static_cast<long long>(q.Clk1), static_cast<long long>(q.Clk2));
         simulator_index = static_cast<long double>(++step);
     } while (t <= 8e-6);
 

@@ -16,7 +16,8 @@ struct TimeDomainLayout {
 };
 
 // In phase 4 writes the headers, in phase 6 the trailers, of output_stream
-// (and event_stream when the layout has event titles).
+// (and event_stream when the layout has event titles), each write checked: a
+// failed one ends the run.
 void write_time_domain_output(const TimeDomainLayout& layout);
 
 #endif

@@ -3,7 +3,7 @@
 
 #include "Function/random.h"
 #include "Resource/exit.h"
-#include "Resource/exponent_printf.h"
+#include "Resource/fprintf.h"
 #include "Resource/io.h"
 #include "Resource/simulator.h"
 #include "program.h"
@@ -56,14 +56,14 @@ int main(int, char**) {
         v3 = static_cast<std::int64_t>(simulator_time) / 2;
         if (is_event(t)) {
             e4 = 1;
-            tavo_fprintf(event_stream, "%.15Le", simulator_time);
-            tavo_fprintf(event_stream, "  % .12e % .12e % 11lld % 11lld\n", v1, v2, static_cast<long long>(v3),
-                         static_cast<long long>(e4));
+            f1printf(event_stream, "%.15Le", simulator_time);
+            f1printf(event_stream, "  % .12e % .12e % 11lld % 11lld\n", v1, v2, static_cast<long long>(v3),
+                     static_cast<long long>(e4));
         } else {
             e4 = 0;
         }
-        tavo_fprintf(output_stream, "%.15Le", simulator_time);
-        tavo_fprintf(output_stream, "  % .12e % .12e % 11lld\n", v1, v2, static_cast<long long>(v3));
+        f1printf(output_stream, "%.15Le", simulator_time);
+        f1printf(output_stream, "  % .12e % .12e % 11lld\n", v1, v2, static_cast<long long>(v3));
         simulator_index += 1;
         if (static_cast<double>(simulator_time) >= 100) break;
     }

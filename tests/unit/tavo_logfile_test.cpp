@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -53,6 +54,21 @@ TEST(LogFile, BannersReportsAndClosing) {
     EXPECT_EQ(r.out, "1\nunit.log 0 1\n");
     EXPECT_EQ(r.err, "\n\nreport 7\nerror block\n" + ready);
     EXPECT_EQ(read_file(dir + "/unit.log"), creation(" ****  unit test\n") + "report 7\n" + ending);
+}
+
+TEST(LogFile, AFailedReadyLineEndsTheRunWithStatusOne) {
+    std::string dir = make_temp_dir();
+    ChildResult r = run_in_child([&] {
+        if (chdir(dir.c_str()) != 0) _exit(3);
+        tavo_logfile_banner_in_form(1, OPEN_WRITE);
+        int full = open("/dev/full", O_WRONLY);
+        if (full < 0 || dup2(full, 2) < 0) _exit(4);
+        tavo_logfile_banner_in_form(1, CLOSE);
+        _exit(0);  // reached only when the failed line went unseen
+    });
+    ASSERT_TRUE(r.exited);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(read_file(dir + "/unit.log"), creation(" ****  unit test\n") + ending);
 }
 
 TEST(LogFile, TitleLinesSplitAsInTheTitleBanner) {

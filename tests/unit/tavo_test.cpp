@@ -7,6 +7,7 @@
 #include <regex>
 #include <string>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -254,6 +255,49 @@ TEST(EndHandlers, WithoutStandardOutputTheSummaryAlsoGoesThere) {
     ASSERT_NE(a, std::string::npos);
     ASSERT_NE(b, std::string::npos);
     EXPECT_NE(r.err.substr(a, 60), r.out.substr(b, 60));
+}
+
+// A write that failed after run_exit's own check, its buffer dropped (the stream's error indicator stays).
+void lost_output_handler() {
+    std::fputs("lost", stdout);
+    std::fflush(stdout);
+}
+
+TEST(EndHandlers, NoNormalTerminationAfterAFailedWrite) {
+    ChildResult r = run_in_child(
+        [] {
+            run_phase = 2;
+            tavo_startup();
+            run_phase = 7;
+            std::FILE* out = nullptr;
+            io_manager(OPEN_WRITE, &out, "stdout", ".out", "fft");
+            io_manager(CLOSE, &out, "stdout", ".out", "fft");
+            tavo_atexit(lost_output_handler);
+            run_exit(0);
+        },
+        "/dev/full");
+    ASSERT_TRUE(r.exited);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err.find("Normal Termination"), std::string::npos);
+    const std::string end =
+        " ****  Stopwatch        :           H00:M00:S00.000 ****\n\n"
+        "\nTAVO Run Time Error:        (exit) flushing data from I/O buffers was not successful\n\n"
+        "\n\n ****  ERROR detected during the execution of the TAVO exit code.\n\n";
+    const std::string err = std::regex_replace(r.err, std::regex("S00\\.[0-9]{3}"), "S00.000");
+    ASSERT_GE(err.size(), end.size());
+    EXPECT_EQ(err.substr(err.size() - end.size()), end);
+}
+
+TEST(EndHandlers, TheBannerItselfIsAWriteChecked) {
+    ChildResult r = run_in_child([] {
+        run_phase = 7;
+        int full = open("/dev/full", O_WRONLY);
+        if (full < 0 || dup2(full, 2) < 0) _exit(3);
+        tavo_end();
+        _exit(0);  // reached only when the failed banner went unseen
+    });
+    ASSERT_TRUE(r.exited);
+    EXPECT_EQ(r.status, 1);
 }
 
 TEST(EndHandlers, AfterAnErrorOnlyTheNoticeIsPrinted) {

@@ -492,14 +492,15 @@ TEST(Quenby, FullDeviceOnStandardOutputEndsWithTheErrorBlock) {
     const ProgramRun r = run_shipped("/dev/full");
     ASSERT_TRUE(r.result.exited);
     EXPECT_EQ(r.result.status, 1);
-    // The close of the stream flushes it first and finds the lost writes.
+    // The step line that overflows the first buffer finds its write failed and
+    // stops the run there.
     const std::string tail =
         value_line(" 500.0 m", "V", "initvalue") +
         "\n\n\n"
-        "\nTAVO Run Time Error:        (I/O manager for output)\n"
-        " flushing data from buffers I/O was not successful\n"
+        "\nTAVO Run Time Error:        (f1print)\n"
+        " writing in I/O was not successful\n"
         "\nTAVO Run Time Error:        (exit) flushing data from I/O buffers was not successful\n\n"
-        "\n\n ****  ERROR detected at loop #80002 when simulation is closing.\n\n"
+        "\n\n ****  ERROR detected at loop #27 during the simulation.\n\n"
         "\n ****\n ****  TAVO Run Time Error!\n ****\n\n"
         "\n ****  LOG File Ready   :                Quenby.log ****\n\n\n";
     ASSERT_GE(r.result.err.size(), tail.size());

@@ -103,13 +103,14 @@ TEST(UpdateProgram, FullDeviceOnStandardOutputEndsWithTheErrorBlock) {
     ChildResult r = run_program(program, make_temp_dir(), "/dev/full");
     ASSERT_TRUE(r.exited);
     EXPECT_EQ(r.status, 1);
-    // The close of the streams flushes them first and finds the lost writes.
+    // The step line that overflows the first buffer finds its write failed and
+    // stops the run there, after the event line of t = 10.
     const std::string tail =
-        "          e4\n"
-        "\nTAVO Run Time Error:        (I/O manager for output)\n"
-        " flushing data from buffers I/O was not successful\n"
+        "1.000000000000000e+001   1.000000000000e+001  1.000000000000e+001           5           1\n"
+        "\nTAVO Run Time Error:        (f1print)\n"
+        " writing in I/O was not successful\n"
         "\nTAVO Run Time Error:        (exit) flushing data from I/O buffers was not successful\n\n"
-        "\n\n ****  ERROR detected at loop #101 when simulation is closing.\n\n"
+        "\n\n ****  ERROR detected at loop #47 during the simulation.\n\n"
         "\n ****\n ****  TAVO Run Time Error!\n ****\n\n";
     ASSERT_GE(r.err.size(), tail.size());
     EXPECT_EQ(r.err.substr(r.err.size() - tail.size()), tail);

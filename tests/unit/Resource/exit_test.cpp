@@ -74,6 +74,55 @@ TEST(RunExit, AFailedFlushTakesTheErrorPathWhateverTheCode) {
               "\n\n ****  ERROR detected during the execution of the TAVO exit code.\n\n");
 }
 
+const std::string unwritten_at_exit =
+    "\nTAVO Run Time Error:        (exit) flushing data from I/O buffers was not successful\n\n"
+    "\n\n ****  ERROR detected during the execution of the TAVO exit code.\n\n";
+
+void late_output_handler() { std::fputs("late", stdout); }
+
+TEST(RunExit, TheLastFlushAfterTheEndHandlersDecidesTheStatusToo) {
+    ChildResult r = run_in_child(
+        [] {
+            run_phase = 7;
+            tavo_atexit(late_output_handler);
+            run_exit(0);
+        },
+        "/dev/full");
+    ASSERT_TRUE(r.exited);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, unwritten_at_exit);
+}
+
+TEST(RunExitUnlessWritten, ReturnsWhenEverythingWasWritten) {
+    ChildResult r = run_in_child([] {
+        std::fputs("data", stdout);
+        run_exit_unless_written();
+        std::fputs("after", stderr);
+    });
+    ASSERT_TRUE(r.exited);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "data");
+    EXPECT_EQ(r.err, "after");
+}
+
+TEST(RunExitUnlessWritten, AnEarlierFailedWriteEndsTheRun) {
+    // The failed flush drops the buffer: only the stream's error indicator is left to tell.
+    for (bool dropped : {false, true}) {
+        ChildResult r = run_in_child(
+            [&] {
+                run_phase = 7;
+                std::fputs("lost", stdout);
+                if (dropped) std::fflush(stdout);
+                run_exit_unless_written();
+                std::fputs("went on", stderr);
+            },
+            "/dev/full");
+        ASSERT_TRUE(r.exited);
+        EXPECT_EQ(r.status, 1) << dropped;
+        EXPECT_EQ(r.err, unwritten_at_exit) << dropped;
+    }
+}
+
 void first_handler() { std::fputs("first\n", stderr); }
 void second_handler() { std::fprintf(stderr, "second error=%d\n", run_error_flag); }
 void failing_handler() {

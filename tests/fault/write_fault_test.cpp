@@ -1,0 +1,370 @@
+// Writes to the programs' standard output and error failed one at a time (strace's fault injection): the run ends
+// with status 1 and the writer's error block, never after "Normal Termination", and standard output holds the normal
+// output up to the failed write, with no hole.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "support/capture.h"
+#include "support/program_output.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char strace[] = "/usr/bin/strace";
+const char* const programs[] = {"Tarsin", "Morvel", "Belrun", "Quenby", "Lodric", "tool", "Fennic", "update"};
+
+const std::string f1print_block = "\nTAVO Run Time Error:        (f1print)\n writing in I/O was not successful\n";
+const std::string f2print_block = "\nTAVO Run Time Error:        (f2print)\n writing in first I/O was not successful\n";
+const std::string close_block =
+    "\nTAVO Run Time Error:        (I/O manager for output)\n flushing data from buffers I/O was not successful\n";
+const std::string exit_block =
+    "\nTAVO Run Time Error:        (exit) flushing data from I/O buffers was not successful\n\n";
+const std::string notice = "\n ****\n ****  TAVO Run Time Error!\n ****\n\n";
+const std::string log_ready = "\n ****  LOG File Ready   :                Quenby.log ****\n\n\n";
+
+const char phase_2[] = "before the initialization of the simulation.";
+const char phase_3[] = "during the 1st part of the initialization of the simulation.";
+const char phase_4[] = "during the 2nd part of the initialization of the simulation.";
+const char phase_7[] = "during the execution of the TAVO exit code.";
+
+std::string trailer(const std::string& phase) { return "\n\n ****  ERROR detected " + phase + "\n\n"; }
+
+// What a run left on its two streams.
+struct Run {
+    bool exited = false;
+    int status = -1;
+    std::string out, err;
+};
+
+// Runs argv in a new folder (with the program's data file copied in) and its streams in out.txt and err.txt there,
+// so that strace can tell the two apart by their paths.
+Run run_in_folder(const std::string& program, std::vector<std::string> argv, const std::string& dir) {
+    if (program == "Quenby")
+        fs::copy_file(fs::path(PROGRAM_SOURCE_DIR) / "Quenby/mypwl.in", fs::path(dir) / "mypwl.in");
+    std::vector<char*> args;
+    for (std::string& a : argv) args.push_back(a.data());
+    args.push_back(nullptr);
+    const std::string out_path = dir + "/out.txt", err_path = dir + "/err.txt";
+    pid_t pid = fork();
+    if (pid == 0) {
+        int in = open("/dev/null", O_RDONLY);
+        int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (in < 0 || out < 0 || err < 0 || chdir(dir.c_str()) != 0) _exit(127);
+        dup2(in, 0);
+        dup2(out, 1);
+        dup2(err, 2);
+        execv(args[0], args.data());
+        _exit(127);
+    }
+    int wstatus = 0;
+    waitpid(pid, &wstatus, 0);
+    Run r;
+    r.exited = WIFEXITED(wstatus);
+    r.status = r.exited ? WEXITSTATUS(wstatus) : WTERMSIG(wstatus);
+    r.out = read_file(out_path);
+    r.err = read_file(err_path);
+    return r;
+}
+
+// One write(2) of a normal run: its descriptor and the bytes it wrote.
+struct Write {
+    int fd;
+    std::size_t size;
+};
+
+// A normal run under strace and its writes to the two streams, in their order.
+struct Reference {
+    Run run;
+    std::vector<Write> writes;
+
+    // The bytes that the descriptor of_fd had received before the n-th write (from 1) to fd.
+    std::size_t before(int fd, int n, int of_fd) const {
+        std::size_t bytes = 0;
+        for (const Write& w : writes) {
+            if (w.fd == fd && --n == 0) return bytes;
+            if (w.fd == of_fd) bytes += w.size;
+        }
+        return bytes;
+    }
+    int count(int fd) const {
+        return static_cast<int>(
+            std::count_if(writes.begin(), writes.end(), [&](const Write& w) { return w.fd == fd; }));
+    }
+    std::size_t size_of(int fd, int n) const {
+        for (const Write& w : writes)
+            if (w.fd == fd && --n == 0) return w.size;
+        return 0;
+    }
+};
+
+Reference reference_run(const std::string& program) {
+    const std::string dir = fs::canonical(make_temp_dir()).string();
+    Reference ref;
+    ref.run = run_in_folder(program,
+                            {strace, "-qq", "-o", dir + "/trace.txt", "-e", "trace=write", "-e", "signal=none", "-s",
+                             "0", std::string(PROGRAM_DIR) + "/" + program},
+                            dir);
+    for (const std::string& line : split_lines(read_file(dir + "/trace.txt"))) {
+        int fd = -1;
+        std::size_t result = line.rfind("= ");
+        if (std::sscanf(line.c_str(), "write(%d,", &fd) != 1 || (fd != 1 && fd != 2) || result == std::string::npos)
+            continue;
+        ref.writes.push_back({fd, std::stoul(line.substr(result + 2))});
+    }
+    fs::remove_all(dir);
+    return ref;
+}
+
+// The program run with its n-th write to fd (1 or 2) failed with EIO.
+Run faulted_run(const std::string& program, int fd, int n) {
+    const std::string dir = fs::canonical(make_temp_dir()).string();
+    Run r = run_in_folder(program,
+                          {strace, "-qq", "-o", "/dev/null", "-P", dir + (fd == 1 ? "/out.txt" : "/err.txt"), "-e",
+                           "trace=write", "-e", "inject=write:error=EIO:when=" + std::to_string(n),
+                           std::string(PROGRAM_DIR) + "/" + program},
+                          dir);
+    fs::remove_all(dir);
+    return r;
+}
+
+// How a failed write ends the run.
+struct Ending {
+    std::string block;  // the writer's block; "" when the write is unchecked and the exit finds the failure
+    std::string phase;  // the phase text of the error trailer
+    bool notice;        // the run summary's end handler is still to run: it prints the error notice instead
+};
+
+// Quenby's writes to standard error, from the n-th one (from 1) to the next entry's, and how a failure ends.
+struct Stretch {
+    int first;
+    const char* starts;  // what the normal run's first write of the stretch begins with
+    Ending ending;
+    bool whole_output;  // standard output is complete (else empty: the run stops before the header)
+};
+
+const Stretch quenby_stderr[] = {
+    {1, "\n\n", {"", phase_7, true}, true},                                // the ping list, the log's line ends
+    {31, "\n ****\n", {f1print_block, phase_2, false}, false},              // the title banner, before the end
+    {34, "\n", {f2print_block, phase_2, false}, false},                     // handlers are registered
+    {35, " ****\n", {f2print_block, phase_3, true}, false},                 // the declare part's report
+    {45, "\n", {"", phase_7, true}, true},                                  // the line end after it
+    {46, "\n", {f2print_block, phase_4, true}, false},                      // the model's registration
+    {47, "\n", {f1print_block, phase_7, false}, true},                      // the run summary
+    {48, "\n ****  Random Seed", {f2print_block, phase_7, false}, true},
+    {51, "\n ****  Main Netlist", {f1print_block, phase_7, false}, true},
+    {53, " ****  Simulator Index", {f2print_block, phase_7, false}, true},
+    {54, "\n ****  Run Time I/O", {f1print_block, phase_7, false}, true},
+    {55, "       <-  mypwl.in", {f2print_block, phase_7, false}, true},    // the stream list
+    {61, "\n\n", {f1print_block, phase_7, false}, true},
+    {62, " ****  Stopwatch", {f2print_block, phase_7, false}, true},
+    {64, "\n", {f1print_block, phase_7, false}, true},
+    {65, "\n ****  LOG File Ready", {f1print_block, phase_7, false}, true},  // and the line ends after it
+    {67, "\n ****  Normal Termination", {f1print_block, phase_7, false}, true},
+};
+
+// A failed write to standard output, and how it ends the run.
+struct OutputCase {
+    const char* program;
+    int write;  // from 1; 0 stands for the last
+    Ending ending;
+};
+
+const OutputCase output_cases[] = {
+    {"Quenby", 1, {f1print_block, "at loop #27 during the simulation.", true}},
+    {"Quenby", 1290, {f1print_block, "at loop #40025 during the simulation.", true}},
+    {"Quenby", 0, {close_block, "at loop #80002 when simulation is closing.", true}},
+    {"update", 1, {f1print_block, "at loop #47 during the simulation.", true}},
+    {"update", 2, {f1print_block, "at loop #100 during the simulation.", true}},
+    {"update", 0, {close_block, "at loop #101 when simulation is closing.", true}},
+};
+
+// update's event stream is its standard error: its header, the two writes of each event line and its trailer.
+struct EventStretch {
+    int first, last;     // its writes to standard error, from 1
+    const char* starts;  // what the first one begins with
+    int loop;            // the step being written (-1: before the loop, 101: closing)
+};
+
+const EventStretch update_events[] = {
+    {6, 8, "# (time domain output)\n", -1},
+    {9, 10, "1.000000000000000e+001", 10},
+    {11, 30, "9.100000000000000e+001", 91},  // t = 91 to 100, one step for each two writes
+    {31, 32, "# absolute_time(s)", 101},
+};
+
+// The bytes of the first lines of a text.
+std::size_t bytes_of_lines(const std::string& text, int lines) {
+    std::size_t at = 0;
+    for (int k = 0; k < lines && at < text.size(); ++k) at = text.find('\n', at) + 1;
+    return at;
+}
+
+enum Group { LAST_ERROR_WRITE, QUENBY_ERROR_WRITE, OUTPUT_WRITE, EVENT_WRITE };
+
+// One faulted run and what it must leave.
+struct Case {
+    Group group;
+    std::string program;
+    int fd, write;
+    std::string expected_err;
+    std::size_t expected_out;  // standard output holds this many bytes of the normal run's
+    Run run;
+};
+
+std::string ending_text(const std::string& program, const Ending& e) {
+    std::string text = e.block + exit_block + trailer(e.phase);
+    if (e.notice) text += notice + (program == "Quenby" ? log_ready : "");
+    return text;
+}
+
+// Calls body for 0 to count - 1, four at a time (the test declares four processors).
+void for_each_at_once(std::size_t count, const std::function<void(std::size_t)>& body) {
+    std::atomic<std::size_t> next{0};
+    std::vector<std::thread> workers;
+    for (int j = 0; j < 4; ++j)
+        workers.emplace_back([&] {
+            for (std::size_t i; (i = next++) < count;) body(i);
+        });
+    for (std::thread& w : workers) w.join();
+}
+
+// Every case, built from the normal runs and then run.
+struct Sweep {
+    std::map<std::string, Reference> references;
+    std::vector<Case> cases;
+    std::string failure;  // why the sweep could not be made
+};
+
+const Sweep& sweep() {
+    static const Sweep s = [] {
+        Sweep s;
+        struct stat info;
+        if (stat(strace, &info) != 0) {
+            s.failure = std::string(strace) + " is missing: scripts/setup installs it";
+            return s;
+        }
+        std::mutex references_lock;
+        for_each_at_once(std::size(programs), [&](std::size_t i) {
+            Reference ref = reference_run(programs[i]);
+            std::lock_guard<std::mutex> lock(references_lock);
+            s.references[programs[i]] = std::move(ref);
+        });
+        for (const char* p : programs) {
+            const Reference& ref = s.references[p];
+            if (!ref.run.exited || ref.run.status != 0 || ref.count(2) == 0) {
+                s.failure = std::string("the normal run of ") + p + " failed: " + ref.run.err;
+                return s;
+            }
+        }
+        auto add = [&](Group g, const std::string& p, int fd, int n, const std::string& err, std::size_t out) {
+            s.cases.push_back({g, p, fd, n, err, out, {}});
+        };
+        // The last write to standard error of every program is its "Normal Termination" banner.
+        for (const char* p : programs) {
+            const Reference& ref = s.references[p];
+            const int last = ref.count(2);
+            add(LAST_ERROR_WRITE, p, 2, last,
+                ref.run.err.substr(0, ref.before(2, last, 2)) + ending_text(p, {f1print_block, phase_7, false}),
+                ref.run.out.size());
+        }
+        // Every write of Quenby to standard error.
+        const Reference& quenby = s.references["Quenby"];
+        const std::string& err = quenby.run.err;
+        const std::size_t summary = err.rfind("\n ****  Random Seed") - 1;
+        for (int n = 1; n <= quenby.count(2); ++n) {
+            const Stretch* st = quenby_stderr;
+            for (const Stretch& candidate : quenby_stderr)
+                if (candidate.first <= n) st = &candidate;
+            const std::size_t at = quenby.before(2, n, 2), size = quenby.size_of(2, n);
+            std::string expected;
+            if (err.compare(at, std::string(st->starts).size(), st->starts) != 0 && st->first == n)
+                expected = "write " + std::to_string(n) + " no longer begins with the stretch's text";
+            else if (st->ending.block.empty())  // the run goes on without the write's bytes
+                expected = err.substr(0, at) + err.substr(at + size, summary - at - size) +
+                           ending_text("Quenby", st->ending);
+            else
+                expected = err.substr(0, at) + ending_text("Quenby", st->ending);
+            add(QUENBY_ERROR_WRITE, "Quenby", 2, n, expected, st->whole_output ? quenby.run.out.size() : 0);
+        }
+        // Every write of update's event stream. The error path flushes what the steps before printed on stdout.
+        const Reference& update = s.references["update"];
+        for (const EventStretch& e : update_events)
+            for (int n = e.first; n <= e.last; ++n) {
+                const std::size_t at = update.before(2, n, 2);
+                const int loop = e.loop == 91 ? 91 + (n - e.first) / 2 : e.loop;
+                const std::string phase = loop < 0     ? phase_4
+                                          : loop > 100 ? "at loop #101 when simulation is closing."
+                                                       : "at loop #" + std::to_string(loop) + " during the simulation.";
+                std::string expected = update.run.err.substr(0, at) + ending_text("update", {f1print_block, phase, true});
+                if (n == e.first && update.run.err.compare(at, std::strlen(e.starts), e.starts) != 0)
+                    expected = "write " + std::to_string(n) + " no longer begins with the stretch's text";
+                // The header's 15 lines, then one line a step.
+                add(EVENT_WRITE, "update", 2, n, expected,
+                    loop < 0 ? 0 : bytes_of_lines(update.run.out, 15 + std::min(loop, 101)));
+            }
+        // A few writes of Quenby and update to standard output: stdout keeps the writes before the failed one.
+        for (const OutputCase& c : output_cases) {
+            const Reference& ref = s.references[c.program];
+            const int n = c.write ? c.write : ref.count(1);
+            add(OUTPUT_WRITE, c.program, 1, n,
+                ref.run.err.substr(0, ref.before(1, n, 2)) + ending_text(c.program, c.ending), ref.before(1, n, 1));
+        }
+        for_each_at_once(s.cases.size(), [&](std::size_t i) {
+            s.cases[i].run = faulted_run(s.cases[i].program, s.cases[i].fd, s.cases[i].write);
+        });
+        return s;
+    }();
+    return s;
+}
+
+void expect_case(const Case& c) {
+    SCOPED_TRACE(c.program + " with write " + std::to_string(c.write) + " to " + (c.fd == 1 ? "stdout" : "stderr") +
+                 " failed");
+    const std::string& normal_out = sweep().references.at(c.program).run.out;
+    ASSERT_TRUE(c.run.exited) << "ended by signal " << c.run.status;
+    EXPECT_EQ(c.run.status, 1);
+    EXPECT_EQ(c.run.err.find("Normal Termination"), std::string::npos);
+    EXPECT_EQ(mask_stopwatch_text(c.run.err), mask_stopwatch_text(c.expected_err));
+    EXPECT_EQ(c.run.out.size(), c.expected_out);
+    EXPECT_TRUE(c.run.out == normal_out.substr(0, c.expected_out)) << "stdout is not the normal output's start";
+}
+
+void expect_group(Group g) {
+    const Sweep& s = sweep();
+    ASSERT_EQ(s.failure, "");
+    for (const Case& c : s.cases)
+        if (c.group == g) expect_case(c);
+}
+
+TEST(WriteFault, TheLastWriteToStandardErrorOfEveryProgram) { expect_group(LAST_ERROR_WRITE); }
+
+TEST(WriteFault, EveryWriteOfQuenbyToStandardError) {
+    ASSERT_EQ(sweep().failure, "");
+    EXPECT_EQ(sweep().references.at("Quenby").count(2), 67);
+    expect_group(QUENBY_ERROR_WRITE);
+}
+
+TEST(WriteFault, WritesOfQuenbyAndUpdateToStandardOutput) { expect_group(OUTPUT_WRITE); }
+
+TEST(WriteFault, EveryWriteOfUpdatesEventStream) { expect_group(EVENT_WRITE); }
+
+}  // namespace
