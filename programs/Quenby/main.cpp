@@ -68,9 +68,9 @@ int main(int, char**) {
         q.O = drim_output(1, 1);
         q.A = drim_output(1, 2);
         q.B = drim_output(1, 3);
-        f1printf(output_stream, "%.15Le", simulator_time);
-        f1printf(output_stream, "  % .12e % .12e % .12e % .12e % 11lld % 11lld\n", q.In, q.O, q.A, q.B,
-                 static_cast<long long>(q.Clk1), static_cast<long long>(q.Clk2));
+        // The step's line in one checked print: the time, then the columns.
+        f1printf(output_stream, "%.15Le  % .12e % .12e % .12e % .12e % 11lld % 11lld\n", simulator_time, q.In, q.O,
+                 q.A, q.B, static_cast<long long>(q.Clk1), static_cast<long long>(q.Clk2));
         simulator_index = static_cast<long double>(++step);
     } while (t <= 8e-6);
 
