@@ -45,6 +45,19 @@ bool needs_widening(const char* format) {
     return false;
 }
 
+// Writes a count that is not negative in decimal at o; gives the end. (A
+// printf of its own here would cost more than the conversion it describes.)
+char* put_count(char* o, int value) {
+    char digits[12];
+    int n = 0;
+    do {
+        digits[n++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value > 0);
+    while (n > 0) *o++ = digits[--n];
+    return o;
+}
+
 // Writes a conversion back as format text, with '*' already resolved. Width and
 // the '-' and '0' flags are left out when with_width is false.
 void write_conversion(char* out, const Conversion& s, bool with_width) {
@@ -55,8 +68,11 @@ void write_conversion(char* out, const Conversion& s, bool with_width) {
     if (s.space) *o++ = ' ';
     if (s.hash) *o++ = '#';
     if (s.zero && with_width) *o++ = '0';
-    if (with_width && s.width >= 0) o += std::sprintf(o, "%d", s.width);
-    if (s.precision >= 0) o += std::sprintf(o, ".%d", s.precision);
+    if (with_width && s.width >= 0) o = put_count(o, s.width);
+    if (s.precision >= 0) {
+        *o++ = '.';
+        o = put_count(o, s.precision);
+    }
     for (int i = 0; i < 2 && s.length[i]; ++i) *o++ = s.length[i];
     *o++ = s.conversion;
     *o = 0;
@@ -114,14 +130,11 @@ int tavo_widen_exponent(char* text, int length) {
     return length + add;
 }
 
-int tavo_vsnprintf(char* buffer, std::size_t size, const char* format, std::va_list args) {
-    if (!needs_widening(format)) {
-        std::va_list copy;
-        va_copy(copy, args);
-        int n = std::vsnprintf(buffer, size, format, copy);
-        va_end(copy);
-        return n;
-    }
+namespace {
+
+// tavo_vsnprintf for a format that needs_widening has found to hold an
+// exponent conversion: each conversion is made on its own and joined.
+int widened_vsnprintf(char* buffer, std::size_t size, const char* format, std::va_list args) {
     std::va_list ap;
     va_copy(ap, args);
     Sink sink{buffer, size};
@@ -259,6 +272,17 @@ int tavo_vsnprintf(char* buffer, std::size_t size, const char* format, std::va_l
     return static_cast<int>(sink.length);
 }
 
+}  // namespace
+
+int tavo_vsnprintf(char* buffer, std::size_t size, const char* format, std::va_list args) {
+    if (needs_widening(format)) return widened_vsnprintf(buffer, size, format, args);
+    std::va_list copy;
+    va_copy(copy, args);
+    int n = std::vsnprintf(buffer, size, format, copy);
+    va_end(copy);
+    return n;
+}
+
 int tavo_snprintf(char* buffer, std::size_t size, const char* format, ...) {
     std::va_list ap;
     va_start(ap, format);
@@ -277,7 +301,7 @@ int tavo_vfprintf(std::FILE* stream, const char* format, std::va_list args) {
     }
     char small[2048];
     char* text = small;
-    int n = tavo_vsnprintf(small, sizeof small, format, ap);
+    int n = widened_vsnprintf(small, sizeof small, format, ap);
     va_end(ap);
     if (n < 0) return n;
     char* large = nullptr;
@@ -285,7 +309,7 @@ int tavo_vfprintf(std::FILE* stream, const char* format, std::va_list args) {
         large = static_cast<char*>(std::malloc(static_cast<std::size_t>(n) + 1));
         if (!large) return -1;
         va_copy(ap, args);
-        tavo_vsnprintf(large, static_cast<std::size_t>(n) + 1, format, ap);
+        widened_vsnprintf(large, static_cast<std::size_t>(n) + 1, format, ap);
         va_end(ap);
         text = large;
     }
