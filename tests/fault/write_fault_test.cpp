@@ -48,41 +48,14 @@ const char phase_7[] = "during the execution of the TAVO exit code.";
 std::string trailer(const std::string& phase) { return "\n\n ****  ERROR detected " + phase + "\n\n"; }
 
 // What a run left on its two streams.
-struct Run {
-    bool exited = false;
-    int status = -1;
-    std::string out, err;
-};
+using Run = ChildResult;
 
 // Runs argv in a new folder (with the program's data file copied in) and its streams in out.txt and err.txt there,
 // so that strace can tell the two apart by their paths.
-Run run_in_folder(const std::string& program, std::vector<std::string> argv, const std::string& dir) {
+Run run_in_folder(const std::string& program, const std::vector<std::string>& argv, const std::string& dir) {
     if (program == "Quenby")
         fs::copy_file(fs::path(PROGRAM_SOURCE_DIR) / "Quenby/mypwl.in", fs::path(dir) / "mypwl.in");
-    std::vector<char*> args;
-    for (std::string& a : argv) args.push_back(a.data());
-    args.push_back(nullptr);
-    const std::string out_path = dir + "/out.txt", err_path = dir + "/err.txt";
-    pid_t pid = fork();
-    if (pid == 0) {
-        int in = open("/dev/null", O_RDONLY);
-        int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (in < 0 || out < 0 || err < 0 || chdir(dir.c_str()) != 0) _exit(127);
-        dup2(in, 0);
-        dup2(out, 1);
-        dup2(err, 2);
-        execv(args[0], args.data());
-        _exit(127);
-    }
-    int wstatus = 0;
-    waitpid(pid, &wstatus, 0);
-    Run r;
-    r.exited = WIFEXITED(wstatus);
-    r.status = r.exited ? WEXITSTATUS(wstatus) : WTERMSIG(wstatus);
-    r.out = read_file(out_path);
-    r.err = read_file(err_path);
-    return r;
+    return run_command_to_files(argv, dir, dir + "/out.txt", dir + "/err.txt");
 }
 
 // One write(2) of a normal run: its descriptor and the bytes it wrote.

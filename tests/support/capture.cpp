@@ -27,7 +27,8 @@ int temp_fd() {
     return fd;
 }
 
-ChildResult run(const std::function<void()>& child, const std::string& stdout_path, int stdout_fd = -1) {
+ChildResult run(const std::function<void()>& child, const std::string& stdout_path, int stdout_fd = -1,
+                const std::string& stderr_path = "") {
     std::fflush(nullptr);
     int out_fd = temp_fd();
     int err_fd = temp_fd();
@@ -36,8 +37,11 @@ ChildResult run(const std::function<void()>& child, const std::string& stdout_pa
         int target = out_fd;
         if (!stdout_path.empty()) target = open(stdout_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (stdout_fd >= 0) target = stdout_fd;
+        int err_target = err_fd;
+        if (!stderr_path.empty()) err_target = open(stderr_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (target < 0 || err_target < 0) _exit(127);
         dup2(target, 1);
-        dup2(err_fd, 2);
+        dup2(err_target, 2);
         int in = open("/dev/null", O_RDONLY);
         dup2(in, 0);
         child();
@@ -79,6 +83,23 @@ ChildResult run_command(const std::vector<std::string>& argv, const std::string&
             _exit(127);
         },
         stdout_path);
+}
+
+ChildResult run_command_to_files(const std::vector<std::string>& argv, const std::string& dir,
+                                 const std::string& stdout_path, const std::string& stderr_path) {
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    ChildResult r = run(
+        [&] {
+            if (chdir(dir.c_str()) != 0) _exit(127);
+            execv(args[0], args.data());
+            _exit(127);
+        },
+        stdout_path, -1, stderr_path);
+    r.out = read_file(stdout_path);
+    r.err = read_file(stderr_path);
+    return r;
 }
 
 ChildResult run_program_to_fd(const std::string& executable, const std::string& dir, int stdout_fd) {

@@ -30,6 +30,11 @@ ChildResult run_program(const std::string& executable, const std::string& dir,
 ChildResult run_command(const std::vector<std::string>& argv, const std::string& dir,
                         const std::string& stdout_path = "");
 
+// The same with both streams written to named files (made or emptied first),
+// which out and err then hold: a tracer can tell the two apart by their paths.
+ChildResult run_command_to_files(const std::vector<std::string>& argv, const std::string& dir,
+                                 const std::string& stdout_path, const std::string& stderr_path);
+
 // The same with the standard output on an open descriptor (a pipe, say).
 ChildResult run_program_to_fd(const std::string& executable, const std::string& dir, int stdout_fd);
 
