@@ -37,8 +37,10 @@ bool output_written() { return std::fflush(nullptr) == 0 && !std::ferror(stdout)
         handler();
     }
     // Status 0 only for a run whose last bytes reached their files too: a
-    // failure here takes the error path, which comes back with status 1.
-    if (exit_status == 0 && !output_written()) run_exit(1);
+    // failure here takes the error path, which comes back with status 1. The
+    // one check decides, since a buffer that failed is dropped and a second
+    // flush would pass.
+    if (exit_status == 0) run_exit_unless_written();
     std::fflush(nullptr);
     _exit(exit_status);
 }

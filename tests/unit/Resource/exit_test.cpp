@@ -93,6 +93,24 @@ TEST(RunExit, TheLastFlushAfterTheEndHandlersDecidesTheStatusToo) {
     EXPECT_EQ(r.err, unwritten_at_exit);
 }
 
+// A file of the run's own whose buffer fails at the last flush: the C library
+// drops the buffer, so a second flush would pass and only the first can tell.
+void late_file_handler() {
+    std::FILE* full = std::fopen("/dev/full", "w");
+    if (full) std::fputs("late", full);
+}
+
+TEST(RunExit, ALastFlushThatFailsOnAFileOfItsOwnIsReported) {
+    ChildResult r = run_in_child([] {
+        run_phase = 7;
+        tavo_atexit(late_file_handler);
+        run_exit(0);
+    });
+    ASSERT_TRUE(r.exited);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, unwritten_at_exit);
+}
+
 TEST(RunExitUnlessWritten, ReturnsWhenEverythingWasWritten) {
     ChildResult r = run_in_child([] {
         std::fputs("data", stdout);
