@@ -212,14 +212,13 @@ void pwl_read_data_file(const char* path, int column, int instance) {
         check_unchanged(f, first_pass, second_pass, instance, path);
         title(instance);
     };
-    long number = 0;
     std::int64_t m = 0;
     double previous = -DBL_MAX;
     double time = -DBL_MAX;
     double value = 0.0;
     while (std::fgets(line, line_piece, f)) {
         second_pass.add(line);
-        number = second_pass.pieces;
+        const long number = second_pass.pieces;  // the line being read, from 1
         if (!clean_eol(line)) continue;
         if (column >= token_count(line)) {
             refuse();
@@ -266,7 +265,7 @@ void pwl_read_data_file(const char* path, int column, int instance) {
         ++m;
         previous = time;
     }
-    check_pass_end(f, instance, path, number + 1);
+    check_pass_end(f, instance, path, second_pass.pieces + 1);
     if (!(second_pass == first_pass)) changed(instance, path);
     if (asymmetric) {
         s.count[instance] = static_cast<std::int32_t>(m);
