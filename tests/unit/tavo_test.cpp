@@ -207,14 +207,20 @@ TEST(Stopwatch, PrintsElapsedTimeOnlyAfterThePhaseOne) {
     EXPECT_TRUE(std::regex_match(r.err, expected_err)) << r.err;
 }
 
+// In a child: start-up, then the exit phase with "stdout" registered (so no
+// information block goes to the standard output).
+void start_and_register_stdout() {
+    run_phase = 2;
+    tavo_startup();
+    run_phase = 7;
+    std::FILE* out = nullptr;
+    io_manager(OPEN_WRITE, &out, "stdout", ".out", "fft");
+    io_manager(CLOSE, &out, "stdout", ".out", "fft");
+}
+
 TEST(EndHandlers, ANormalRunEndsWithTheSummaryAndNormalTermination) {
     ChildResult r = run_in_child([] {
-        run_phase = 2;
-        tavo_startup();
-        run_phase = 7;
-        std::FILE* out = nullptr;
-        io_manager(OPEN_WRITE, &out, "stdout", ".out", "fft");
-        io_manager(CLOSE, &out, "stdout", ".out", "fft");
+        start_and_register_stdout();
         run_exit(0);
     });
     EXPECT_EQ(r.status, 0);
@@ -266,12 +272,7 @@ void lost_output_handler() {
 TEST(EndHandlers, NoNormalTerminationAfterAFailedWrite) {
     ChildResult r = run_in_child(
         [] {
-            run_phase = 2;
-            tavo_startup();
-            run_phase = 7;
-            std::FILE* out = nullptr;
-            io_manager(OPEN_WRITE, &out, "stdout", ".out", "fft");
-            io_manager(CLOSE, &out, "stdout", ".out", "fft");
+            start_and_register_stdout();
             tavo_atexit(lost_output_handler);
             run_exit(0);
         },
