@@ -1,7 +1,6 @@
 // Every read of a program's input file failed in turn (strace's fault injection): the run ends with status 1 and
 // the reader's error block, or, when the failed read comes after the last one, is the normal run to the byte.
 // Lodric's joined sources stay as the normal run leaves them either way.
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <atomic>
@@ -18,12 +17,11 @@
 
 #include "support/capture.h"
 #include "support/program_output.h"
+#include "support/syscall_fault.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-const char strace[] = "/usr/bin/strace";
 
 // One file a program reads, and what stands around the error block when a read of it fails.
 struct Target {
@@ -76,7 +74,7 @@ Outcome run_traced(const Target& t, const std::string& inject, std::string* fold
     if (*t.input)
         fs::copy_file(fs::path(PROGRAM_SOURCE_DIR) / t.program / t.input, fs::path(dir) / t.input);
     // strace matches a file opened later by its full path only.
-    std::vector<std::string> argv = {strace, "-f", "-qq", "-P", dir + "/" + t.file};
+    std::vector<std::string> argv = {strace_path, "-f", "-qq", "-P", dir + "/" + t.file};
     if (inject.empty()) {
         argv.insert(argv.end(), {"-o", dir + "/trace.txt", "-e", "trace=read,lseek"});
     } else {
@@ -148,8 +146,7 @@ class ReadFault : public ::testing::TestWithParam<Target> {};
 
 TEST_P(ReadFault, EveryFailedReadEndsTheRunWithTheReadersBlock) {
     const Target& t = GetParam();
-    struct stat info;
-    ASSERT_EQ(stat(strace, &info), 0) << strace << " is missing: scripts/setup installs it";
+    ASSERT_EQ(strace_missing(), "");
 
     std::string dir;
     const Outcome normal = run_traced(t, "", &dir);

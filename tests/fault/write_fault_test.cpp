@@ -2,7 +2,6 @@
 // with status 1 and the writer's error block, never after "Normal Termination", and standard output holds the normal
 // output up to the failed write, with no hole.
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,12 +22,12 @@
 
 #include "support/capture.h"
 #include "support/program_output.h"
+#include "support/syscall_fault.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const char strace[] = "/usr/bin/strace";
 const char* const programs[] = {"Tarsin", "Morvel", "Belrun", "Quenby", "Lodric", "tool", "Fennic", "update"};
 
 const std::string f1print_block = "\nTAVO Run Time Error:        (f1print)\n writing in I/O was not successful\n";
@@ -93,7 +92,7 @@ Reference reference_run(const std::string& program) {
     const std::string dir = fs::canonical(make_temp_dir()).string();
     Reference ref;
     ref.run = run_in_folder(program,
-                            {strace, "-qq", "-o", dir + "/trace.txt", "-e", "trace=write", "-e", "signal=none", "-s",
+                            {strace_path, "-qq", "-o", dir + "/trace.txt", "-e", "trace=write", "-e", "signal=none", "-s",
                              "0", std::string(PROGRAM_DIR) + "/" + program},
                             dir);
     for (const std::string& line : split_lines(read_file(dir + "/trace.txt"))) {
@@ -111,7 +110,7 @@ Reference reference_run(const std::string& program) {
 Run faulted_run(const std::string& program, int fd, int n) {
     const std::string dir = fs::canonical(make_temp_dir()).string();
     Run r = run_in_folder(program,
-                          {strace, "-qq", "-o", "/dev/null", "-P", dir + (fd == 1 ? "/out.txt" : "/err.txt"), "-e",
+                          {strace_path, "-qq", "-o", "/dev/null", "-P", dir + (fd == 1 ? "/out.txt" : "/err.txt"), "-e",
                            "trace=write", "-e", "inject=write:error=EIO:when=" + std::to_string(n),
                            std::string(PROGRAM_DIR) + "/" + program},
                           dir);
@@ -230,11 +229,8 @@ struct Sweep {
 const Sweep& sweep() {
     static const Sweep s = [] {
         Sweep s;
-        struct stat info;
-        if (stat(strace, &info) != 0) {
-            s.failure = std::string(strace) + " is missing: scripts/setup installs it";
-            return s;
-        }
+        s.failure = strace_missing();
+        if (!s.failure.empty()) return s;
         std::mutex references_lock;
         for_each_at_once(std::size(programs), [&](std::size_t i) {
             Reference ref = reference_run(programs[i]);

@@ -5,12 +5,19 @@
 #include <chrono>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
-namespace {
+const char strace_path[] = "/usr/bin/strace";
 
-const char strace[] = "/usr/bin/strace";
+std::string strace_missing() {
+    struct stat info;
+    if (stat(strace_path, &info) == 0) return "";
+    return std::string(strace_path) + " is missing: scripts/setup installs it";
+}
+
+namespace {
 
 // The probe of the attach: access() on the file, failed with an errno that
 // access never gives for a file that exists.
@@ -26,7 +33,7 @@ std::string calls_of(const std::string& injection) { return injection.substr(0, 
 void fail_system_calls(const std::string& path, const std::vector<std::string>& injections) {
     std::string traced = probe_calls;
     for (const std::string& i : injections) traced += "," + calls_of(i);
-    std::vector<std::string> argv = {strace, "-qq", "-o", "/dev/null", "-P", path, "-e", "trace=" + traced,
+    std::vector<std::string> argv = {strace_path, "-qq", "-o", "/dev/null", "-P", path, "-e", "trace=" + traced,
                                      "-e", std::string("inject=") + probe_calls + ":error=" + probe_error_name};
     for (const std::string& i : injections) argv.insert(argv.end(), {"-e", "inject=" + i});
     argv.insert(argv.end(), {"-p", std::to_string(getpid())});
@@ -46,7 +53,7 @@ void fail_system_calls(const std::string& path, const std::vector<std::string>& 
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (!(access(path.c_str(), F_OK) != 0 && errno == probe_error)) {
         if (std::chrono::steady_clock::now() > give_up) {
-            std::fprintf(stderr, "%s did not attach to the process for %s\n", strace, path.c_str());
+            std::fprintf(stderr, "%s did not attach to the process for %s\n", strace_path, path.c_str());
             std::fflush(stderr);
             _exit(125);
         }

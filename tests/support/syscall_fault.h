@@ -5,6 +5,12 @@
 #include <string>
 #include <vector>
 
+// Where the tests find strace (Debian's package, which scripts/setup installs).
+extern const char strace_path[];
+
+// "" when strace is there, else the reason a test that needs it fails with.
+std::string strace_missing();
+
 // Attaches strace to the calling process with the given injections, each the
 // value of one "-e inject=" (for example "write:error=ENOSPC:when=2+"),
 // limited to the system calls on the file at path (its full path, symbolic

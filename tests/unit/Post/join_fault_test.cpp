@@ -13,13 +13,6 @@
 
 namespace {
 
-const char strace[] = "/usr/bin/strace";
-
-bool have_strace() {
-    struct stat info;
-    return stat(strace, &info) == 0;
-}
-
 // n data lines of a result file, each of the given width with its newline.
 std::vector<std::string> data_lines(int n, std::size_t width) {
     std::vector<std::string> lines;
@@ -57,7 +50,7 @@ void PrintTo(const DestinationCase& c, std::ostream* os) { *os << c.name; }
 class PostJoinDestinationFault : public ::testing::TestWithParam<DestinationCase> {};
 
 TEST_P(PostJoinDestinationFault, EndsTheRunAndDeletesNoSource) {
-    ASSERT_TRUE(have_strace()) << strace << " is missing: scripts/setup installs it";
+    ASSERT_EQ(strace_missing(), "");
     const DestinationCase& c = GetParam();
     std::string dir;
     Joined j = join_files({{"a.out", first_source}, {"b.out", c.second}}, {{}, {}}, "joined.out", &dir,
@@ -107,7 +100,7 @@ void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.what; }
 class PostJoinReadFault : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(PostJoinReadFault, EndsTheRunAndDeletesNoSource) {
-    ASSERT_TRUE(have_strace()) << strace << " is missing: scripts/setup installs it";
+    ASSERT_EQ(strace_missing(), "");
     const ReadCase& c = GetParam();
     const char* const names[] = {"a.out", "b.out"};
     std::vector<std::string> options = c.keep ? std::vector<std::string>{"keep"} : std::vector<std::string>{};
@@ -141,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(Table, PostJoinReadFault,
 // the stream's buffer ends, the byte needs a read of the file of its own; its
 // failure ends the run at the line being read, as any other failed read does.
 TEST(PostJoinReadFault, TheReadAfterAFullPieceIsChecked) {
-    ASSERT_TRUE(have_strace()) << strace << " is missing: scripts/setup installs it";
+    ASSERT_EQ(strace_missing(), "");
     const std::string probe_dir = make_temp_dir();
     write_file(probe_dir + "/probe", "");
     struct stat info;
