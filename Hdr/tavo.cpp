@@ -54,6 +54,7 @@ void print_title_banner() {
 
 namespace {
 
+// tavo_end first, so that tavo_close, registered after it, runs before it.
 void register_end_handlers() {
     if (tavo_atexit(tavo_end) != 0) {
         std::fputs("\nTAVO Run Time Error:        (tavo_end)\n", stderr);
@@ -70,8 +71,8 @@ void register_end_handlers() {
 // A run whose standard output or error is closed is refused before it opens a
 // file, since that file would take the descriptor and receive the stream's
 // bytes. The block needs an open standard error (a closed one can only be
-// told by the exit status); the end handlers are registered first, so that
-// the refusal ends with their error notice as a failed run does.
+// told by the exit status); the end handlers are registered before the exit,
+// so that the refusal ends with their error notice as a failed run does.
 [[noreturn]] void refuse_closed_stream(const StandardStreams& streams) {
     if (streams.error_open) {
         std::fputs("\nTAVO Run Time Error:        (start-up)\n", stderr);

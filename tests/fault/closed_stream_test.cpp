@@ -1,5 +1,7 @@
-// The programs started with a standard stream closed, as a script's ">&-", "2>&-" or "<&-" starts them: a closed
-// standard output or error ends the run at start-up before it opens a file; a closed standard input changes nothing.
+// The eight programs started with a standard stream closed, as a script's ">&-", "2>&-" or "<&-" starts them.
+//
+// A closed standard output or error ends the run at start-up before it opens a file; a closed standard input changes
+// nothing.
 #include <atomic>
 #include <filesystem>
 #include <functional>

@@ -32,6 +32,7 @@ std::string kind_of(int fd) {
 }
 
 struct ClosedCase {
+    const char* name;
     std::vector<int> closed;
     const char* found;  // the check's result, then the three descriptors after it
     int lowest_free;    // after it: 1 or 2, or 3 for the first beyond the standard ones
@@ -63,14 +64,15 @@ TEST_P(HoldStandardStreams, HoldsInputOnDevNullAndLeavesAClosedOutputFree) {
 
 INSTANTIATE_TEST_SUITE_P(
     EverySet, HoldStandardStreams,
-    ::testing::Values(ClosedCase{{}, "output open, error open: file file file", 3},
-                      ClosedCase{{0}, "output open, error open: null file file", 3},
-                      ClosedCase{{1}, "output closed, error open: file closed file", 1},
-                      ClosedCase{{2}, "output open, error closed: file file closed", 2},
-                      ClosedCase{{0, 1}, "output closed, error open: null closed file", 1},
-                      ClosedCase{{0, 2}, "output open, error closed: null file closed", 2},
-                      ClosedCase{{1, 2}, "output closed, error closed: file closed closed", 1},
-                      ClosedCase{{0, 1, 2}, "output closed, error closed: null closed closed", 1}));
+    ::testing::Values(ClosedCase{"None", {}, "output open, error open: file file file", 3},
+                      ClosedCase{"Input", {0}, "output open, error open: null file file", 3},
+                      ClosedCase{"Output", {1}, "output closed, error open: file closed file", 1},
+                      ClosedCase{"Error", {2}, "output open, error closed: file file closed", 2},
+                      ClosedCase{"InputOutput", {0, 1}, "output closed, error open: null closed file", 1},
+                      ClosedCase{"InputError", {0, 2}, "output open, error closed: null file closed", 2},
+                      ClosedCase{"OutputError", {1, 2}, "output closed, error closed: file closed closed", 1},
+                      ClosedCase{"All", {0, 1, 2}, "output closed, error closed: null closed closed", 1}),
+    [](const ::testing::TestParamInfo<ClosedCase>& info) { return std::string(info.param.name); });
 
 TEST(DescriptorIsOpen, TellsOpenFromClosed) {
     ChildResult r = run_in_child([] {
