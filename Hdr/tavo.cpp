@@ -13,6 +13,7 @@
 #include "Resource/number3.h"
 #include "Resource/pathname.h"
 #include "Resource/simulator.h"
+#include "Resource/standard_streams.h"
 #include "Resource/time.h"
 #include "program.h"
 #include "tavo_logfile.h"
@@ -51,10 +52,10 @@ void print_title_banner() {
     f2printf(stderr, log_stream, "\n");
 }
 
-void tavo_startup() {
-    start_ticks = tavo_clock();
-    rand_engine_install();
-    print_title_banner();
+namespace {
+
+// tavo_end first, so that tavo_close, registered after it, runs before it.
+void register_end_handlers() {
     if (tavo_atexit(tavo_end) != 0) {
         std::fputs("\nTAVO Run Time Error:        (tavo_end)\n", stderr);
         std::fputs(" atexit() registering of 'tavo_end()' did not succeed\n", stderr);
@@ -65,6 +66,31 @@ void tavo_startup() {
         std::fputs(" atexit() registering of 'tavo_close()' did not succeed\n", stderr);
         run_exit(1);
     }
+}
+
+// A run whose standard output or error is closed is refused before it opens a
+// file, since that file would take the descriptor and receive the stream's
+// bytes. The block needs an open standard error (a closed one can only be
+// told by the exit status); the end handlers are registered before the exit,
+// so that the refusal ends with their error notice as a failed run does.
+[[noreturn]] void refuse_closed_stream(const StandardStreams& streams) {
+    if (streams.error_open) {
+        std::fputs("\nTAVO Run Time Error:        (start-up)\n", stderr);
+        std::fputs(" Standard output stream is closed\n", stderr);
+    }
+    register_end_handlers();
+    run_exit(1);
+}
+
+}  // namespace
+
+void tavo_startup() {
+    const StandardStreams streams = hold_standard_streams();
+    if (!streams.output_open || !streams.error_open) refuse_closed_stream(streams);
+    start_ticks = tavo_clock();
+    rand_engine_install();
+    print_title_banner();
+    register_end_handlers();
     if (program_tool_count > 0) {
         for (int k = 0; k < program_tool_count; ++k) {
             ToolControl& t = program_tool_controls[k];

@@ -22,8 +22,11 @@ struct ToolControl {
 extern ToolControl* current_tool;
 extern long start_ticks;  // tavo_clock() at start-up
 
-// Phase 2 of every main routine: clock, random hooks, title banner, end
-// handlers, tool records.
+// Phase 2 of every main routine: the standard descriptors, clock, random
+// hooks, title banner, end handlers, tool records. Before it opens anything it
+// holds a closed standard input on /dev/null and refuses a run whose standard
+// output or error is closed: "(start-up)" block where standard error is open,
+// the end handlers' error notice, status 1.
 void tavo_startup();
 void print_title_banner();
 // The title's lines as the banners print them, " ****  <line>" each: the

@@ -60,6 +60,24 @@ ChildResult run(const std::function<void()>& child, const std::string& stdout_pa
     return result;
 }
 
+// argv as execv takes it, built before the fork, so that the child only
+// changes folder and executes.
+std::vector<char*> exec_arguments(const std::vector<std::string>& argv) {
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    return args;
+}
+
+// The child's part of a command: its folder, the descriptors closed, then
+// the executable.
+[[noreturn]] void exec_in(const std::string& dir, const std::vector<char*>& args, const std::vector<int>& closed = {}) {
+    if (chdir(dir.c_str()) != 0) _exit(127);
+    for (int fd : closed) close(fd);
+    execv(args[0], args.data());
+    _exit(127);
+}
+
 }  // namespace
 
 ChildResult run_in_child(const std::function<void()>& body, const std::string& stdout_path) {
@@ -72,31 +90,20 @@ ChildResult run_program(const std::string& executable, const std::string& dir, c
 
 ChildResult run_command(const std::vector<std::string>& argv, const std::string& dir,
                         const std::string& stdout_path) {
-    // Built before the fork, so that the child only changes folder and executes.
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    return run(
-        [&] {
-            if (chdir(dir.c_str()) != 0) _exit(127);
-            execv(args[0], args.data());
-            _exit(127);
-        },
-        stdout_path);
+    const std::vector<char*> args = exec_arguments(argv);
+    return run([&] { exec_in(dir, args); }, stdout_path);
+}
+
+ChildResult run_command_with_closed(const std::vector<std::string>& argv, const std::string& dir,
+                                    const std::vector<int>& closed) {
+    const std::vector<char*> args = exec_arguments(argv);
+    return run([&] { exec_in(dir, args, closed); }, "");
 }
 
 ChildResult run_command_to_files(const std::vector<std::string>& argv, const std::string& dir,
                                  const std::string& stdout_path, const std::string& stderr_path) {
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    ChildResult r = run(
-        [&] {
-            if (chdir(dir.c_str()) != 0) _exit(127);
-            execv(args[0], args.data());
-            _exit(127);
-        },
-        stdout_path, -1, stderr_path);
+    const std::vector<char*> args = exec_arguments(argv);
+    ChildResult r = run([&] { exec_in(dir, args); }, stdout_path, -1, stderr_path);
     r.out = read_file(stdout_path);
     r.err = read_file(stderr_path);
     return r;

@@ -30,6 +30,12 @@ ChildResult run_program(const std::string& executable, const std::string& dir,
 ChildResult run_command(const std::vector<std::string>& argv, const std::string& dir,
                         const std::string& stdout_path = "");
 
+// The same with the closed descriptors (of 0, 1 and 2) closed in the child
+// just before it executes, as a shell's "<&-" or ">&-" leaves them; a stream
+// captured there stays empty.
+ChildResult run_command_with_closed(const std::vector<std::string>& argv, const std::string& dir,
+                                    const std::vector<int>& closed);
+
 // The same with both streams written to named files (made or emptied first),
 // which out and err then hold: a tracer can tell the two apart by their paths.
 ChildResult run_command_to_files(const std::vector<std::string>& argv, const std::string& dir,

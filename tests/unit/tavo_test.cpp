@@ -74,6 +74,61 @@ TEST(Startup, SetsUpTheToolRecordsAndTheEndHandlers) {
     EXPECT_EQ(r.err, "\n ****\n ****  unit test\n ****\n\n");
 }
 
+// Start-up with descriptor fd closed: how it ends, or, when it goes on, "on" and what descriptor 0 then is.
+ChildResult startup_with_closed(int fd) {
+    return run_in_child([fd] {
+        close(fd);
+        run_phase = 2;
+        tavo_startup();
+        struct stat in, null;
+        const bool held = fstat(0, &in) == 0 && stat("/dev/null", &null) == 0 && in.st_rdev == null.st_rdev &&
+                          (fcntl(0, F_GETFL) & O_ACCMODE) == O_RDONLY;
+        std::printf("on, 0 %s", held ? "on /dev/null" : "not held");
+        std::fflush(stdout);
+        _exit(0);
+    });
+}
+
+TEST(Startup, AClosedStandardOutputIsRefusedBeforeTheBanner) {
+    ChildResult r = startup_with_closed(1);
+    ASSERT_TRUE(r.exited);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err,
+              "\nTAVO Run Time Error:        (start-up)\n Standard output stream is closed\n"
+              "\n\n ****  ERROR detected before the initialization of the simulation.\n\n"
+              "\n ****\n ****  TAVO Run Time Error!\n ****\n\n");
+}
+
+int saved_output = -1;
+
+// Registered before start-up, so run last: whether start-up got as far as the random engine's hooks.
+void report_hooks() {
+    dprintf(saved_output, "hooks %s", rand_engine.next == mt64_next ? "installed" : "not installed");
+}
+
+TEST(Startup, AClosedStandardErrorEndsTheRunBeforeAnythingElse) {
+    ChildResult r = run_in_child([] {
+        saved_output = dup(1);
+        tavo_atexit(report_hooks);
+        close(2);
+        run_phase = 2;
+        tavo_startup();
+        _exit(0);
+    });
+    ASSERT_TRUE(r.exited);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "hooks not installed");
+}
+
+TEST(Startup, AClosedStandardInputIsHeldOnDevNullAndTheRunGoesOn) {
+    ChildResult r = startup_with_closed(0);
+    ASSERT_TRUE(r.exited);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "on, 0 on /dev/null");
+    EXPECT_EQ(r.err, "\n ****\n ****  unit test\n ****\n\n");
+}
+
 long long tag_of(std::uint64_t raw) { return static_cast<long long>((raw >> 1) % 1000000000ULL); }
 
 TEST(WrapUp, WritesEachLineToItsStreams) {
