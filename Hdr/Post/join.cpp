@@ -69,16 +69,35 @@ struct SourceRead {
     long line;  // the line being read, from 1
 };
 
+// The end of a destination whose join failed: "\n# abnormal end\n" in place
+// of its end line, then its close. No source is deleted: the sources go only
+// once the destination is closed whole (post_join_close), so a failed join
+// leaves every source as it was.
+void end_abnormally(JoinDestination& d, const char* destination) {
+    write_text(d.stream, "\n# abnormal end\n");
+    io_manager(CLOSE, &d.stream, destination, ".out", "join");
+}
+
 // Ends a join whose copy of a source failed, after the caller's error block:
-// the source is closed, the destination gets "\n# abnormal end\n" in place of
-// its end line and is closed, and the run ends. No source is deleted: the
-// sources go only once the destination is closed whole (post_join_close), so
-// a failed join leaves every source as it was.
+// the source is closed, the destination ended, and the run ends.
 [[noreturn]] void abandon_copy(SourceRead& r) {
     io_manager(CLOSE, r.source, r.name, ".out", "join");
-    write_text(r.d.stream, "\n# abnormal end\n");
-    io_manager(CLOSE, &r.d.stream, r.destination, ".out", "join");
+    end_abnormally(r.d, r.destination);
     run_exit(1);
+}
+
+// The destination whose source is being opened, and the name to close it by.
+JoinDestination* opening_for = nullptr;
+const char* opening_destination = nullptr;
+
+// Run by the I/O manager when it refuses the open of a source, after its
+// block and before the run ends: the destination ends as after any failed
+// copy. A destination that a write has already failed (a refused flush) is
+// left as it is: its ending could not reach the file, and its close would
+// fail and report a second time.
+void end_on_refused_open() {
+    if (std::ferror(opening_for->stream)) return;
+    end_abnormally(*opening_for, opening_destination);
 }
 
 // A read of the source that failed: the copy stops at the line being read.
@@ -143,7 +162,11 @@ enum LineFate { LINE_DROPPED, LINE_COPIED, LINE_TOOL, LINE_DATA };
 void copy_source(JoinDestination& d, int i, const char* destination, std::int32_t instance) {
     const char* name = d.sources[i];
     std::FILE* source = nullptr;
+    opening_for = &d;
+    opening_destination = destination;
+    io_on_refusal(end_on_refused_open);
     io_manager(OPEN_READ, &source, name, ".out", "join");
+    io_on_refusal(nullptr);
     SourceRead read{d, &source, name, destination, instance, 1};
     char line[join_line_size - 1];
     int comments = 0;

@@ -35,7 +35,9 @@ void post_join_open(const char* label, const char* source, const char* destinati
 // do nothing. Without keep the sources are deleted once the destination is
 // closed, and only then: a join that fails deletes none. A column line that
 // does not fit the first source's ends the run unless the destination is
-// forced. label is not used.
+// forced. A join that fails, on a source that cannot be opened too, ends the
+// destination with "\n# abnormal end\n" and closes it before the run ends.
+// label is not used.
 void post_join_close(const char* label, const char* destination, std::int32_t instance);
 
 #endif

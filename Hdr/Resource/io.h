@@ -37,6 +37,13 @@ int io_manager(unsigned int command, std::FILE** stream, const char* name, const
 int io_manager_with_build(IoManagerBuild build, unsigned int command, std::FILE** stream, const char* name,
                           const char* extension, const char* owner);
 
+// Sets the routine that the manager runs when it refuses a request, after
+// its error block and before the run ends, or clears it (null): a caller
+// sets it around a request whose refusal must first end the caller's own
+// output. The routine is cleared before it runs, so that a refusal within it
+// ends the run at once.
+void io_on_refusal(void (*routine)(void));
+
 // The registry, in registration order, for the run summary.
 int io_registry_count();
 const IoStreamEntry* io_registry_entry(int index);

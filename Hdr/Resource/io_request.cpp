@@ -41,12 +41,25 @@ void trace(const IoRequest& request, const char* title) {
 
 }  // namespace
 
+namespace {
+void (*refusal_routine)(void) = nullptr;
+}  // namespace
+
+void io_on_refusal(void (*routine)(void)) { refusal_routine = routine; }
+
+void io_run_refusal_routine() {
+    void (*routine)(void) = refusal_routine;
+    refusal_routine = nullptr;
+    if (routine) routine();
+}
+
 void io_refuse(const char* owner, const char* detail, ...) {
     tavo_fprintf(stderr, "\nTAVO Run Time Error:        (I/O manager for %s)\n", owner);
     std::va_list args;
     va_start(args, detail);
     tavo_vfprintf(stderr, detail, args);
     va_end(args);
+    io_run_refusal_routine();
     run_exit(1);
 }
 

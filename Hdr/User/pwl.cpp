@@ -72,22 +72,31 @@ int scan_point(const char* line, int column, double* time, double* value) {
 }
 
 // What one pass over the data file read: every piece as fgets gave it, up to
-// its terminator, counted and summed in order (FNV-1a). Two passes over a
-// file that did not change agree in all three.
+// its terminator: the pieces counted, their bytes counted and summed in order
+// (FNV-1a), and their lengths summed in order too. Two passes over a file
+// that did not change agree in all four. The lengths keep the pieces apart:
+// the reader sees a piece only up to its first NUL, so a byte moved from the
+// start of one piece to the end of the one before it, in front of that NUL,
+// leaves the bytes summed as they were, but not the lengths.
 struct PassDigest {
+    static constexpr std::uint64_t offset = 14695981039346656037ull;
+    static constexpr std::uint64_t prime = 1099511628211ull;
     long pieces = 0;
     std::int64_t bytes = 0;
-    std::uint64_t sum = 14695981039346656037ull;
+    std::uint64_t sum = offset;
+    std::uint64_t lengths = offset;
     void add(const char* piece) {
         std::uint64_t h = sum;
         const char* p = piece;
-        for (; *p; ++p) h = (h ^ static_cast<unsigned char>(*p)) * 1099511628211ull;
+        for (; *p; ++p) h = (h ^ static_cast<unsigned char>(*p)) * prime;
         sum = h;
-        bytes += p - piece;
+        const std::int64_t length = p - piece;
+        lengths = (lengths ^ static_cast<std::uint64_t>(length)) * prime;
+        bytes += length;
         ++pieces;
     }
     bool operator==(const PassDigest& other) const {
-        return pieces == other.pieces && bytes == other.bytes && sum == other.sum;
+        return pieces == other.pieces && bytes == other.bytes && sum == other.sum && lengths == other.lengths;
     }
 };
 
@@ -100,7 +109,8 @@ struct PassDigest {
 // Called before an error of the second pass, which may come from a change
 // since the first: the rest of the file is read (into a buffer of its own,
 // so that the line the error cites stays) and a file that changed is refused
-// as changed. A read that fails leaves the error to be reported.
+// as changed. When a read of the rest fails, nothing can be told about a
+// change: the caller goes on to report the error it found on its line.
 void check_unchanged(std::FILE* f, const PassDigest& first, PassDigest second, int instance, const char* path) {
     static char rest[line_piece + 1];
     while (std::fgets(rest, line_piece, f)) second.add(rest);
@@ -205,10 +215,11 @@ void pwl_read_data_file(const char* path, int column, int instance) {
     // when the number of kept points is known.
     const std::int64_t first = asymmetric ? 0 : lines - 1;
 
-    // The second pass must read what the first read: every error it finds is
-    // first checked against a change of the file.
+    // The second pass must read what the first read: every error it finds
+    // opens with this, which refuses a file that changed since the first pass
+    // as changed, and otherwise prints the title of the error.
     PassDigest second_pass;
-    const auto refuse = [&] {
+    const auto title_unless_changed = [&] {
         check_unchanged(f, first_pass, second_pass, instance, path);
         title(instance);
     };
@@ -221,7 +232,7 @@ void pwl_read_data_file(const char* path, int column, int instance) {
         const long number = second_pass.pieces;  // the line being read, from 1
         if (!clean_eol(line)) continue;
         if (column >= token_count(line)) {
-            refuse();
+            title_unless_changed();
             tavo_fprintf(stderr, " the column for data #%d in file <%s> does not exist,", column, path);
             line_error(number, line);
         }
@@ -234,18 +245,18 @@ void pwl_read_data_file(const char* path, int column, int instance) {
                 if (!*p) break;
             }
             if (std::strcmp(token, "?") > 0) {
-                refuse();
+                title_unless_changed();
                 tavo_fprintf(stderr, " Impossible to read the data #%d in file <%s>,", column, path);
                 line_error(number, line);
             }
             // A missing point: its time must still rise.
             if (!(time > previous)) {
-                refuse();
+                title_unless_changed();
                 tavo_fprintf(stderr, " Data in first column of file <%s> should be strictly monotonic,", path);
                 line_error(number, line);
             }
             if (m == 0) {
-                refuse();
+                title_unless_changed();
                 tavo_fprintf(stderr, " Impossible to read the data #%d in file <%s>\n", column, path);
                 fail();
             }
@@ -254,7 +265,7 @@ void pwl_read_data_file(const char* path, int column, int instance) {
         }
         // A time that is not a number is refused too: the search needs an ordered table.
         if (!(time > previous)) {
-            refuse();
+            title_unless_changed();
             tavo_fprintf(stderr, " Data in first column of file <%s> should be strictly monotonic,", path);
             line_error(number, line);
         }

@@ -16,14 +16,15 @@ namespace {
 const std::string program = std::string(PROGRAM_DIR) + "/Quenby";
 const std::string shipped = read_file(std::string(PROGRAM_SOURCE_DIR) + "/Quenby/mypwl.in");
 
-// Runs Quenby in a folder of its own with the shipped data file, which gets the bytes of changed at the rewind.
+// Runs Quenby in a folder of its own with the data file original (the shipped one unless given), which gets the
+// bytes of changed at the rewind.
 struct ChangedRun {
     ChildResult result;
     bool change_made;
 };
-ChangedRun run_changed(const std::string& changed) {
+ChangedRun run_changed(const std::string& changed, const std::string& original = shipped) {
     const std::string dir = fs::canonical(make_temp_dir()).string();
-    EXPECT_TRUE(write_file(dir + "/mypwl.in", shipped));
+    EXPECT_TRUE(write_file(dir + "/mypwl.in", original));
     EXPECT_TRUE(write_file(dir + "/changed.in", changed));
     ChangedRun r;
     r.result = run_command({"/usr/bin/env", "LD_PRELOAD=" CHANGE_AT_REWIND_LIBRARY, "TAVO_CHANGE_FILE=mypwl.in",
@@ -41,9 +42,18 @@ std::string edited(const std::string& from, const std::string& to) {
     return shipped.substr(0, at) + to + shipped.substr(at + from.size());
 }
 
+// The shipped file with its last point at 16 us and the line before it ending in a comment and a NUL (the reader
+// sees a line only up to its first NUL); moved, the 1 of 16 goes in front of that NUL: the last point is at 6 us.
+std::string last_point_after_nul(bool moved) {
+    using namespace std::string_literals;
+    return edited("\n5.751e-6      -0.2\n9.000e-6 ", moved ? "\n5.751e-6      -0.2      // ramp1\0\n6.000e-6 "s
+                                                             : "\n5.751e-6      -0.2      // ramp\0\n16.000e-6 "s);
+}
+
 struct Change {
     const char* name;
-    std::string content;  // what the file holds from the rewind on
+    std::string content;             // what the file holds from the rewind on
+    std::string original = shipped;  // what it holds before
 };
 
 std::vector<Change> changes() {
@@ -55,6 +65,12 @@ std::vector<Change> changes() {
         {"a value edited in place", edited("\n0              0.2", "\n0              0.3")},
         {"a value edited into a word", edited("\n0              0.2", "\n0              abc")},
         {"a point appended", shipped + "9.500e-6      -0.2\n"},
+        // Same bytes, same line lengths: only a digest that minds their order sees it.
+        {"two values swapped",
+         edited("\n4.750e-6       0.2      // middle of phase b of period 4\n4.751e-6       0.0\n",
+                "\n4.750e-6       0.0      // middle of phase b of period 4\n4.751e-6       0.2\n")},
+        // The 1 of the last point's time moved into the comment, before the NUL: 16 us became 6 us.
+        {"a byte moved in front of a NUL ending a line", last_point_after_nul(true), last_point_after_nul(false)},
     };
 }
 
@@ -87,8 +103,9 @@ TEST(DataFileChange, EveryChangeEndsTheRunWithTheReadersBlock) {
     for (const Change& c : changes()) {
         SCOPED_TRACE(c.name);
         ASSERT_FALSE(c.content.empty());
-        ASSERT_NE(c.content, shipped);
-        const ChangedRun r = run_changed(c.content);
+        ASSERT_FALSE(c.original.empty());
+        ASSERT_NE(c.content, c.original);
+        const ChangedRun r = run_changed(c.content, c.original);
         ASSERT_TRUE(r.change_made);
         ASSERT_TRUE(r.result.exited) << "ended by signal " << r.result.status;
         EXPECT_EQ(r.result.status, 1);

@@ -88,31 +88,41 @@ INSTANTIATE_TEST_SUITE_P(
                         print_block}),
     [](const ::testing::TestParamInfo<DestinationCase>& info) { return std::string(info.param.name); });
 
-// A source whose read fails, with and without keep: no source is deleted.
-struct ReadCase {
+// A source whose open or read fails, with and without keep: the destination
+// ends abnormally after what was copied, and no source is deleted.
+struct SourceCase {
     const char* what;
     bool keep;
-    int failing;  // which source
+    int failing;            // which source
+    const char* injection;  // on that source
 };
 
-void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const SourceCase& c, std::ostream* os) { *os << c.what; }
 
-class PostJoinReadFault : public ::testing::TestWithParam<ReadCase> {};
+bool fails_open(const SourceCase& c) { return std::string(c.injection).rfind("openat:", 0) == 0; }
 
-TEST_P(PostJoinReadFault, EndsTheRunAndDeletesNoSource) {
+class PostJoinSourceFault : public ::testing::TestWithParam<SourceCase> {};
+
+TEST_P(PostJoinSourceFault, EndsTheDestinationAbnormallyAndDeletesNoSource) {
     ASSERT_EQ(strace_missing(), "");
-    const ReadCase& c = GetParam();
+    const SourceCase& c = GetParam();
     const char* const names[] = {"a.out", "b.out"};
     std::vector<std::string> options = c.keep ? std::vector<std::string>{"keep"} : std::vector<std::string>{};
     std::string dir;
     Joined j = join_files({{"a.out", first_source}, {"b.out", second_source}}, {options, options}, "joined.out",
                           &dir, [&](const std::string& d) {
-                              fail_system_calls(d + "/" + names[c.failing], {"read:error=EIO:when=1"});
+                              fail_system_calls(d + "/" + names[c.failing], {c.injection});
                           });
     const std::string dest = dir + "/joined.out";
+    const std::string failing = dir + "/" + names[c.failing];
+    // The I/O manager refuses an open that failed under its own title.
+    const std::string block =
+        fails_open(c)
+            ? "\nTAVO Run Time Error:        (I/O manager for join)\n Unable to open I/O file <" + failing + ">\n"
+            : read_block(failing, 1, dest);
     EXPECT_TRUE(j.child.exited) << c.what;
     EXPECT_EQ(j.child.status, 1) << c.what;
-    EXPECT_EQ(j.child.err, progress2 + closing_error(read_block(dir + "/" + names[c.failing], 1, dest))) << c.what;
+    EXPECT_EQ(j.child.err, progress2 + closing_error(block)) << c.what;
     const std::string before =
         c.failing == 1 ? joined_header(1, 2, dir + "/a.out", columns) + " 1\n 2\n\n\n" : "";
     EXPECT_EQ(j.out, before + "\n# abnormal end\n") << c.what;
@@ -120,14 +130,19 @@ TEST_P(PostJoinReadFault, EndsTheRunAndDeletesNoSource) {
     EXPECT_EQ(read_file(dir + "/b.out"), second_source) << c.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, PostJoinReadFault,
-                         ::testing::Values(ReadCase{"without keep, the second source", false, 1},
-                                           ReadCase{"with keep, the first source", true, 0},
-                                           ReadCase{"with keep, the second source", true, 1}),
-                         [](const ::testing::TestParamInfo<ReadCase>& info) {
-                             return std::string(info.param.keep ? "Keep" : "NoKeep") + "Source" +
-                                    std::to_string(info.param.failing);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Table, PostJoinSourceFault,
+    ::testing::Values(SourceCase{"read failed, without keep, the second source", false, 1, "read:error=EIO:when=1"},
+                      SourceCase{"read failed, with keep, the first source", true, 0, "read:error=EIO:when=1"},
+                      SourceCase{"read failed, with keep, the second source", true, 1, "read:error=EIO:when=1"},
+                      // A source its owner has made unreadable to the run.
+                      SourceCase{"open failed, without keep, the first source", false, 0, "openat:error=EACCES"},
+                      // The process has run out of file descriptors.
+                      SourceCase{"open failed, without keep, the second source", false, 1, "openat:error=EMFILE"}),
+    [](const ::testing::TestParamInfo<SourceCase>& info) {
+        return std::string(fails_open(info.param) ? "Open" : "Read") + (info.param.keep ? "Keep" : "NoKeep") +
+               "Source" + std::to_string(info.param.failing);
+    });
 
 // A piece that fills the join's line buffer is followed by a read of one more
 // byte, to see whether the line goes on. When that piece ends exactly where

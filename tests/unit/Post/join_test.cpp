@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <ostream>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -337,6 +339,62 @@ TEST(PostJoin, AMissingSourceEndsTheRunThroughTheIoManager) {
     EXPECT_EQ(r.err, "\nTAVO Posts Information:     (           join[0]) Append 1 Files as requested" +
                          closing_error("\nTAVO Run Time Error:        (I/O manager for join)\n Unable to open I/O file <" +
                                        dir + "/missing.out>\n"));
+    // Ended as every failed copy ends it, though nothing was copied.
+    EXPECT_EQ(read_file(dir + "/x.out"), "\n# abnormal end\n");
 }
+
+// A second source that the I/O manager refuses to open, for each of its
+// reasons: under the manager's block, the destination ends after the first
+// source as every failed copy ends it.
+struct RefusedSourceCase {
+    const char* name;
+    std::string source;  // a name in the directory, or the process stream
+    std::string detail;  // "%d" for the directory
+};
+
+void PrintTo(const RefusedSourceCase& c, std::ostream* os) { *os << c.name; }
+
+std::string in_dir(std::string text, const std::string& dir) {
+    for (std::size_t at; (at = text.find("%d")) != std::string::npos;) text.replace(at, 2, dir);
+    return text;
+}
+
+class PostJoinRefusedSource : public ::testing::TestWithParam<RefusedSourceCase> {};
+
+TEST_P(PostJoinRefusedSource, EndsTheDestinationAbnormally) {
+    const RefusedSourceCase& c = GetParam();
+    const std::string dir = std::filesystem::canonical(make_temp_dir()).string();
+    const std::string first = dir + "/a.out";
+    const std::string second = in_dir(c.source, dir);
+    const std::string dest = dir + "/joined.out";
+    const std::string text = result_text(columns, {" 1"});
+    ChildResult r = run_in_child([&] {
+        give_options({});
+        simulator_index = 0;
+        write_source(first, text);
+        post_join_open("lodric", first.c_str(), dest.c_str(), 0);
+        post_join_open("lodric", second.c_str(), dest.c_str(), 1);
+        run_phase = PHASE_CLOSE;
+        post_join_close("lodric", dest.c_str(), 0);
+    });
+    EXPECT_TRUE(r.exited);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, progress2 + closing_error("\nTAVO Run Time Error:        (I/O manager for join)\n" +
+                                               in_dir(c.detail, dir)));
+    EXPECT_EQ(read_file(dest), joined_header(1, 2, first, columns) + " 1\n\n\n" + "\n# abnormal end\n");
+    EXPECT_EQ(read_file(first), text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PostJoinRefusedSource,
+    ::testing::Values(RefusedSourceCase{"TheDestinationItself", "%d/joined.out",
+                                        " I/O stream <%d/joined.out> cannot be opened twice\n"},
+                      RefusedSourceCase{"TheDestinationInOtherCase", "%d/JOINED.out",
+                                        "\n Collision between I/O streams in a case-insensitive context:"
+                                        " <%d/JOINED.out> and <%d/joined.out>\n\n"},
+                      RefusedSourceCase{"TheStandardOutput", "stdout",
+                                        " Standard I/O stream <stdout> cannot be opened for read\n"}),
+    [](const ::testing::TestParamInfo<RefusedSourceCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
