@@ -28,7 +28,10 @@ extern int explicit_output;  // set by every write-side request
 // Opens, closes, rewinds, deletes, queries or describes the stream called
 // name (default extension added to a bare name) for the owner label, keeping
 // the handle in *stream. Returns the command's result; a refused request
-// reports under "(I/O manager for owner)" and ends the run.
+// reports under "(I/O manager for owner)" and ends the run. A file opened
+// for writing by name is locked against other runs from before it is
+// truncated until the process ends or the run deletes it (io_lock.h); one
+// that another run holds is refused.
 int io_manager(unsigned int command, std::FILE** stream, const char* name, const char* extension,
                const char* owner);
 

@@ -9,6 +9,7 @@
 #include "command.h"
 #include "exit.h"
 #include "exponent_printf.h"
+#include "io_lock.h"
 #include "io_name.h"
 #include "io_registry.h"
 #include "simulator.h"
@@ -84,6 +85,14 @@ int io_open(IoRequest& request) {
                       " Internal arrays overflow (max = 63 I/O) while registering I/O stream <%s>\n", name);
         entry = io_registry_reserve(name);
         if (!entry)
+            io_refuse(request.owner, " Dynamic memory allocation error while recording I/O stream <%s>\n", name);
+    }
+    if (!is_read(command) && !io_is_process_stream(name)) {
+        // Held before the open below truncates the file, so that a second run
+        // in the same folder cannot damage what this one writes.
+        IoLockOutcome lock = io_lock_for_writing(name);
+        if (lock == IO_LOCK_IN_USE) io_refuse(request.owner, " I/O file <%s> is in use by another run\n", name);
+        if (lock == IO_LOCK_NO_MEMORY)
             io_refuse(request.owner, " Dynamic memory allocation error while recording I/O stream <%s>\n", name);
     }
     std::FILE* stream = io_is_process_stream(name) ? process_stream(name) : std::fopen(name, open_mode(command));
@@ -164,6 +173,9 @@ int io_delete(IoRequest& request) {
     }
     if (entry->stream) io_refuse(request.owner, " I/O stream <%s> cannot be deleted as it is not closed\n", name);
     if (std::remove(name) != 0) io_refuse(request.owner, " deleting I/O stream <%s> did not succeed\n", name);
+    // Only once the name is gone: until then another run could lock the file
+    // and have it removed under it.
+    io_lock_release(name);
     entry->used_as_input = 0;
     entry->used_as_output = 0;
     entry->mode = DELETE;

@@ -109,6 +109,43 @@ ChildResult run_command_to_files(const std::vector<std::string>& argv, const std
     return r;
 }
 
+StartedCommand start_command_to_files(const std::vector<std::string>& argv, const std::string& dir,
+                                      const std::string& stdout_path, const std::string& stderr_path,
+                                      const std::vector<int>& kept) {
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    std::fflush(nullptr);
+    StartedCommand started{-1, stdout_path, stderr_path};
+    started.pid = fork();
+    if (started.pid == 0) {
+        const int out = open(stdout_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        const int err = open(stderr_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        const int in = open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (out < 0 || err < 0 || in < 0) _exit(127);
+        dup2(out, 1);
+        dup2(err, 2);
+        dup2(in, 0);
+        for (int fd : kept)
+            if (fcntl(fd, F_SETFD, 0) != 0) _exit(127);
+        if (chdir(dir.c_str()) != 0) _exit(127);
+        execv(args[0], args.data());
+        _exit(127);
+    }
+    return started;
+}
+
+ChildResult wait_for_command(const StartedCommand& command) {
+    ChildResult result;
+    int wstatus = 0;
+    if (command.pid <= 0 || waitpid(command.pid, &wstatus, 0) != command.pid) return result;
+    result.exited = WIFEXITED(wstatus);
+    result.status = result.exited ? WEXITSTATUS(wstatus) : WTERMSIG(wstatus);
+    result.out = read_file(command.stdout_path);
+    result.err = read_file(command.stderr_path);
+    return result;
+}
+
 ChildResult run_program_to_fd(const std::string& executable, const std::string& dir, int stdout_fd) {
     return run(
         [&] {

@@ -41,6 +41,23 @@ ChildResult run_command_with_closed(const std::vector<std::string>& argv, const 
 ChildResult run_command_to_files(const std::vector<std::string>& argv, const std::string& dir,
                                  const std::string& stdout_path, const std::string& stderr_path);
 
+// A program started without waiting for it (start_command_to_files).
+struct StartedCommand {
+    int pid = -1;
+    std::string stdout_path;
+    std::string stderr_path;
+};
+
+// Starts a command line as run_command_to_files runs it, and returns at once.
+// The descriptors in kept stay open in it across the exec (a pipe to the
+// test, say); every other descriptor marked close-on-exec is closed there.
+StartedCommand start_command_to_files(const std::vector<std::string>& argv, const std::string& dir,
+                                      const std::string& stdout_path, const std::string& stderr_path,
+                                      const std::vector<int>& kept = {});
+
+// Waits for a started command to end; out and err hold its two files.
+ChildResult wait_for_command(const StartedCommand& command);
+
 // The same with the standard output on an open descriptor (a pipe, say).
 ChildResult run_program_to_fd(const std::string& executable, const std::string& dir, int stdout_fd);
 

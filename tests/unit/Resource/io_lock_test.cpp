@@ -1,0 +1,280 @@
+// The I/O manager's locks on the files a run writes: refused when another process holds them, the run's own kept.
+#include "Resource/io.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "io_fixture.h"
+#include "support/capture.h"
+#include "support/syscall_fault.h"
+
+using namespace io_test;
+
+namespace {
+
+int io(unsigned int command, std::FILE** stream, const char* name, const char* owner = "fft") {
+    return io_manager(command, stream, name, ".out", owner);
+}
+
+// Whether a descriptor of its own could take the file's exclusive lock now:
+// "free", "locked", or "missing". A lock of this very process counts as
+// locked, as the locks belong to open file descriptions.
+std::string lock_state(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return "missing";
+    const bool locked = flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    close(fd);
+    return locked ? "locked" : "free";
+}
+
+// Another process that holds the file's exclusive lock, as another run
+// would, from its construction (once the lock is taken) to its destruction.
+class LockHolder {
+public:
+    explicit LockHolder(const std::string& path) {
+        int ready[2], release[2];
+        if (pipe2(ready, O_CLOEXEC) != 0 || pipe2(release, O_CLOEXEC) != 0) return;
+        std::fflush(nullptr);
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(ready[0]);
+            close(release[1]);
+            const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+            const char taken = fd >= 0 && flock(fd, LOCK_EX) == 0 ? 'y' : 'n';
+            if (write(ready[1], &taken, 1) != 1) _exit(2);
+            char c;
+            while (read(release[0], &c, 1) < 0 && errno == EINTR) {
+            }
+            _exit(0);
+        }
+        close(ready[1]);
+        close(release[0]);
+        release_ = release[1];
+        char taken = 'n';
+        holding_ = read(ready[0], &taken, 1) == 1 && taken == 'y';
+        close(ready[0]);
+    }
+    ~LockHolder() {
+        if (release_ >= 0) close(release_);  // the holder reads the end of the pipe
+        if (pid_ > 0) waitpid(pid_, nullptr, 0);
+    }
+    bool holding() const { return holding_; }
+
+private:
+    pid_t pid_ = -1;
+    int release_ = -1;
+    bool holding_ = false;
+};
+
+class IoLock : public ::testing::Test {
+protected:
+    std::string dir = std::filesystem::canonical(make_temp_dir()).string();
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::string path(const std::string& name) const { return dir + "/" + name; }
+    ChildResult in_dir(const std::function<void()>& body) const {
+        std::string where = dir;
+        return run_in_child([&] {
+            enter(where);
+            body();
+        });
+    }
+    std::set<std::string> files() const {
+        std::set<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(dir)) names.insert(e.path().filename().string());
+        return names;
+    }
+};
+
+// A write-side request on a file that another process holds.
+struct HeldCase {
+    const char* label;
+    unsigned int command;
+    const char* owner;
+};
+
+void PrintTo(const HeldCase& c, std::ostream* os) { *os << c.label; }
+
+class IoLockRefusal : public IoLock, public ::testing::WithParamInterface<HeldCase> {};
+
+TEST_P(IoLockRefusal, EndsTheRunBeforeTheFileIsTouched) {
+    const HeldCase& c = GetParam();
+    const std::string content = "rows of the other run\n";
+    ASSERT_TRUE(write_file(path("held.out"), content));
+    LockHolder other(path("held.out"));
+    ASSERT_TRUE(other.holding());
+    ChildResult r = in_dir([&] {
+        std::FILE* s = nullptr;
+        io(c.command, &s, "held", c.owner);
+        say("not reached");
+    });
+    EXPECT_TRUE(r.exited);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, refusal(c.owner, " I/O file <held.out> is in use by another run\n"));
+    EXPECT_EQ(read_file(path("held.out")), content);
+    EXPECT_EQ(files(), std::set<std::string>{"held.out"});
+}
+
+INSTANTIATE_TEST_SUITE_P(WriteSide, IoLockRefusal,
+                         ::testing::Values(HeldCase{"Write", OPEN_WRITE, "lodric"},
+                                           HeldCase{"WriteBinary", OPEN_WRITE_BINARY, "fft"},
+                                           HeldCase{"Append", OPEN_APPEND, "log file"},
+                                           HeldCase{"AppendBinary", OPEN_APPEND_BINARY, "histoval"},
+                                           HeldCase{"Create", CREATE, "join"}),
+                         [](const ::testing::TestParamInfo<HeldCase>& info) { return info.param.label; });
+
+TEST_F(IoLock, AFileAnotherProcessHoldsIsStillRead) {
+    ASSERT_TRUE(write_file(path("held.out"), "x\n"));
+    LockHolder other(path("held.out"));
+    ASSERT_TRUE(other.holding());
+    ChildResult r = in_dir([] {
+        std::FILE* s = nullptr;
+        const int mode = io(OPEN_READ, &s, "held");
+        say(std::to_string(mode) + " " + std::string(1, static_cast<char>(std::fgetc(s))));
+        io(CLOSE, &s, "held");
+        say(std::to_string(io(OPEN_READ_BINARY, &s, "held")));
+        io(CLOSE, &s, "held");
+    });
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, "2 x\n3\n");
+}
+
+TEST_F(IoLock, EveryWriteSideOpenLocksTheFileUntilTheProcessEnds) {
+    ChildResult r = in_dir([] {
+        std::FILE* s = nullptr;
+        const unsigned int commands[] = {OPEN_WRITE, OPEN_WRITE_BINARY, OPEN_APPEND, OPEN_APPEND_BINARY, CREATE};
+        const char* const names[] = {"w", "wb", "a", "ab", "c"};
+        for (int i = 0; i < 5; ++i) {
+            io(commands[i], &s, names[i]);
+            if (commands[i] != CREATE) io(CLOSE, &s, names[i]);
+            say(std::string(names[i]) + " " + lock_state(std::string(names[i]) + ".out"));
+        }
+        io(OPEN_READ, &s, "w");
+        io(CLOSE, &s, "w");
+        io(OPEN_WRITE, &s, "stdout");  // a process stream is never locked
+        io(CLOSE, &s, "stdout");
+        io_manager(FREE, nullptr, nullptr, nullptr, "end");  // the purge keeps the locks
+        say(std::to_string(io_registry_count()) + " " + lock_state("w.out") + " " + lock_state("c.out"));
+    });
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, "w locked\nwb locked\na locked\nab locked\nc locked\n0 locked locked\n");
+    // The kernel dropped them with the process, and no file was added for them.
+    for (const char* name : {"w.out", "wb.out", "a.out", "ab.out", "c.out"})
+        EXPECT_EQ(lock_state(path(name)), "free") << name;
+    EXPECT_EQ(files(), (std::set<std::string>{"w.out", "wb.out", "a.out", "ab.out", "c.out"}));
+}
+
+TEST_F(IoLock, TheRunsOwnReopeningsAreNotRefused) {
+    ChildResult r = in_dir([] {
+        std::FILE* s = nullptr;
+        io(CREATE, &s, "own");
+        say(std::to_string(io(OPEN_WRITE, &s, "own")));
+        std::fputs("1", s);
+        io(CLOSE, &s, "own");
+        say(std::to_string(io(OPEN_APPEND, &s, "own")));
+        std::fputs("2", s);
+        io(CLOSE, &s, "own");
+        // The same file by another name: its lock is the run's own.
+        say(std::to_string(io(OPEN_APPEND_BINARY, &s, "./own.out")));
+        std::fputs("3", s);
+        io(CLOSE, &s, "./own.out");
+        say(std::to_string(io(OPEN_WRITE_BINARY, &s, "own")));
+        std::fputs("4", s);
+        io(CLOSE, &s, "own");
+        say(lock_state("own.out"));
+    });
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, "4\n6\n7\n5\nlocked\n");
+    EXPECT_EQ(read_file(path("own.out")), "4");
+}
+
+TEST_F(IoLock, AFileMadeAgainAfterItsDeleteIsLockedAgain) {
+    ChildResult r = in_dir([] {
+        std::FILE* s = nullptr;
+        io(OPEN_WRITE, &s, "d");
+        io(CLOSE, &s, "d");
+        int result = io(DELETE, &s, "d");
+        say(std::to_string(result) + " " + lock_state("d.out"));
+        result = io(OPEN_WRITE, &s, "d");
+        say(std::to_string(result) + " " + lock_state("d.out"));
+        std::fputs("again", s);
+        io(CLOSE, &s, "d");
+        io(DELETE, &s, "d");
+        result = io(CREATE, &s, "d");
+        say(std::to_string(result) + " " + lock_state("d.out"));
+    });
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, "13 missing\n4 locked\n10 locked\n");
+    EXPECT_EQ(read_file(path("d.out")), "");
+}
+
+// A file system that gives no lock, or a lock's own open that fails, once:
+// the run goes on as it would without locks, and tries again at the next open.
+struct NoLockCase {
+    const char* label;
+    std::string injection;  // on the file, by its full path
+    int status;
+};
+
+void PrintTo(const NoLockCase& c, std::ostream* os) { *os << c.label; }
+
+class IoLockUnavailable : public IoLock, public ::testing::WithParamInterface<NoLockCase> {};
+
+TEST_P(IoLockUnavailable, TheRunGoesOnAsWithoutLocks) {
+    const NoLockCase& c = GetParam();
+    const std::string file = path("n.out");
+    ASSERT_TRUE(write_file(file, "old"));
+    ChildResult r = in_dir([&] {
+        fail_system_calls(file, {c.injection});
+        std::FILE* s = nullptr;
+        int mode = io(OPEN_WRITE, &s, file.c_str());
+        std::fputs("1", s);
+        io(CLOSE, &s, file.c_str());
+        say(std::to_string(mode) + " " + lock_state(file));
+        mode = io(OPEN_APPEND, &s, file.c_str());
+        std::fputs("2", s);
+        io(CLOSE, &s, file.c_str());
+        say(std::to_string(mode) + " " + lock_state(file));
+    });
+    EXPECT_TRUE(r.exited);
+    EXPECT_EQ(r.status, c.status);
+    if (c.status == 0) {
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.out, "4 free\n6 locked\n");
+        EXPECT_EQ(read_file(file), "12");
+    } else {
+        EXPECT_EQ(r.err, refusal("fft", " Unable to open I/O file <" + file + ">\n"));
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(read_file(file), "old");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, IoLockUnavailable,
+    ::testing::Values(NoLockCase{"NoLocks", "flock:error=ENOLCK:when=1", 0},
+                      NoLockCase{"NotSupported", "flock:error=EOPNOTSUPP:when=1", 0},
+                      NoLockCase{"Invalid", "flock:error=EINVAL:when=1", 0},
+                      // The first open of the file is the lock's; the stream's own open follows it.
+                      NoLockCase{"LockOpenFails", "openat:error=EACCES:when=1", 0},
+                      NoLockCase{"EveryOpenFails", "openat:error=EACCES", 1}),
+    [](const ::testing::TestParamInfo<NoLockCase>& info) { return std::string(info.param.label); });
+
+}  // namespace
