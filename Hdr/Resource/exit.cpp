@@ -50,11 +50,15 @@ void run_end_handlers_at_exit() {
     if (!exiting) end_process(0);
 }
 
-// A write to a closed pipe must come back as a failed write, so that the
-// error path of the writer reports it, instead of killing the process.
-struct IgnoreBrokenPipe {
-    IgnoreBrokenPipe() { std::signal(SIGPIPE, SIG_IGN); }
-} ignore_broken_pipe;
+// A write to a closed pipe, or past the limit on a file's size, must come
+// back as a failed write, so that the error path of the writer reports it,
+// instead of killing the process.
+struct IgnoreWriteSignals {
+    IgnoreWriteSignals() {
+        std::signal(SIGPIPE, SIG_IGN);
+        std::signal(SIGXFSZ, SIG_IGN);
+    }
+} ignore_write_signals;
 
 const char* phase_text(int phase) {
     switch (phase) {

@@ -291,7 +291,9 @@ int tavo_snprintf(char* buffer, std::size_t size, const char* format, ...) {
     return n;
 }
 
-int tavo_vfprintf(std::FILE* stream, const char* format, std::va_list args) {
+namespace {
+
+int print_to_stream(std::FILE* stream, const char* format, std::va_list args) {
     std::va_list ap;
     va_copy(ap, args);
     if (!needs_widening(format)) {
@@ -316,6 +318,17 @@ int tavo_vfprintf(std::FILE* stream, const char* format, std::va_list args) {
     std::size_t written = std::fwrite(text, 1, static_cast<std::size_t>(n), stream);
     std::free(large);
     return written == static_cast<std::size_t>(n) ? n : -1;
+}
+
+}  // namespace
+
+int tavo_vfprintf(std::FILE* stream, const char* format, std::va_list args) {
+    // A flush that fails inside the C library's write of a line-buffered
+    // stream (a terminal's) may still give the whole count: then only the
+    // error indicator tells that the text is lost.
+    const bool clean = !std::ferror(stream);
+    int n = print_to_stream(stream, format, args);
+    return n >= 0 && clean && std::ferror(stream) ? -1 : n;
 }
 
 int tavo_fprintf(std::FILE* stream, const char* format, ...) {

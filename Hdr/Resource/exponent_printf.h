@@ -15,7 +15,9 @@
 // Results follow the C library's: the number of characters the whole text has
 // (not cut), or a negative value on an output or format error. The buffered
 // forms cut the text at size - 1 characters and always terminate it when size
-// is not 0.
+// is not 0. The stream forms also give a negative value when the stream's
+// error indicator turned on during the call, whatever count the C library
+// gave (a failed flush inside a line-buffered write keeps the whole count).
 int tavo_vsnprintf(char* buffer, std::size_t size, const char* format, std::va_list args);
 int tavo_snprintf(char* buffer, std::size_t size, const char* format, ...)
     __attribute__((format(printf, 3, 4)));

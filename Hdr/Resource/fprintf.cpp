@@ -28,7 +28,10 @@ int f1printf(std::FILE* stream, const char* format, ...) {
 
 void f1write(std::FILE* stream, const char* bytes, std::size_t count) {
     if (!stream || count == 0) return;
-    if (std::fwrite(bytes, 1, count, stream) != count)
+    // The whole count does not prove the bytes went out: a failed flush inside
+    // a line-buffered write shows only in the error indicator.
+    const bool clean = !std::ferror(stream);
+    if (std::fwrite(bytes, 1, count, stream) != count || (clean && std::ferror(stream)))
         fail("\nTAVO Run Time Error:        (f1print)\n", " writing in I/O was not successful\n");
 }
 

@@ -5,7 +5,9 @@
 #include <cstdio>
 
 // Prints to one stream; a null stream prints nothing and gives 0. A failed
-// write reports "(f1print)" and ends the run.
+// write reports "(f1print)" and ends the run. Here and below, a print during
+// which the stream's error indicator turned on is a failed write, whatever
+// count the C library gave.
 int f1printf(std::FILE* stream, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 // Writes count bytes as they stand (NUL bytes included) to one stream; a null

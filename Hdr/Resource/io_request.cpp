@@ -119,12 +119,18 @@ int io_close(IoRequest& request) {
         io_refuse(request.owner, " I/O stream <%s> cannot be closed as it has not been registered\n", request.name);
     if (!entry->stream) io_refuse(request.owner, " I/O stream <%s> is already closed\n", request.name);
     if (!io_is_process_stream(request.name)) {
+        // A write that failed earlier (a flush when the buffer filled, in a
+        // print that nobody checks) dropped its bytes and left only the error
+        // indicator: the file is incomplete though fclose succeeds. A stream
+        // open for reading keeps the indicator of a failed read, which its
+        // reader has reported already: only a written stream counts it.
+        const bool lost_write = !is_read(static_cast<unsigned int>(entry->mode)) && std::ferror(entry->stream);
         int failed = std::fclose(entry->stream);
         // The stream is gone whether or not the close succeeded: no handle may
         // be left to it for the end handlers.
         entry->stream = nullptr;
         if (request.stream) *request.stream = nullptr;
-        if (failed != 0) io_refuse(request.owner, " Unable to close I/O stream <%s>\n", request.name);
+        if (failed != 0 || lost_write) io_refuse(request.owner, " Unable to close I/O stream <%s>\n", request.name);
     }
     entry->stream = nullptr;
     if (request.stream) *request.stream = nullptr;

@@ -1,6 +1,6 @@
-// Writes to the programs' standard output and error failed one at a time (strace's fault injection): the run ends
-// with status 1 and the writer's error block, never after "Normal Termination", and standard output holds the normal
-// output up to the failed write, with no hole.
+// Writes to the programs' standard output and error failed one at a time (strace's fault injection, or a limit on
+// the size of files): the run ends with status 1 and the writer's error block, never after "Normal Termination", and
+// standard output holds the normal output up to the failed write, with no hole.
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -28,6 +28,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+const char stdbuf[] = "/usr/bin/stdbuf";
+const char prlimit[] = "/usr/bin/prlimit";
 const char* const programs[] = {"Tarsin", "Morvel", "Belrun", "Quenby", "Lodric", "tool", "Fennic", "update"};
 
 const std::string f1print_block = "\nTAVO Run Time Error:        (f1print)\n writing in I/O was not successful\n";
@@ -88,12 +90,27 @@ struct Reference {
     }
 };
 
-Reference reference_run(const std::string& program) {
+// The program's command line, with its standard output buffered as stdbuf's option buffering says ("" for the C
+// library's own choice: a file's 4 KB buffer).
+std::vector<std::string> program_command(const std::string& program, const std::string& buffering) {
+    const std::string path = std::string(PROGRAM_DIR) + "/" + program;
+    if (buffering.empty()) return {path};
+    return {stdbuf, buffering, path};
+}
+
+// Puts argv before command.
+std::vector<std::string> prefixed(std::vector<std::string> argv, const std::vector<std::string>& command) {
+    argv.insert(argv.end(), command.begin(), command.end());
+    return argv;
+}
+
+Reference reference_run(const std::string& program, const std::string& buffering = "") {
     const std::string dir = fs::canonical(make_temp_dir()).string();
     Reference ref;
     ref.run = run_in_folder(program,
-                            {strace_path, "-qq", "-o", dir + "/trace.txt", "-e", "trace=write", "-e", "signal=none", "-s",
-                             "0", std::string(PROGRAM_DIR) + "/" + program},
+                            prefixed({strace_path, "-qq", "-o", dir + "/trace.txt", "-e", "trace=write", "-e",
+                                      "signal=none", "-s", "0"},
+                                     program_command(program, buffering)),
                             dir);
     for (const std::string& line : split_lines(read_file(dir + "/trace.txt"))) {
         int fd = -1;
@@ -106,14 +123,17 @@ Reference reference_run(const std::string& program) {
     return ref;
 }
 
-// The program run with its n-th write to fd (1 or 2) failed with EIO.
-Run faulted_run(const std::string& program, int fd, int n) {
+// The program run with its n-th write to fd (1 or 2) failed with EIO or, when size_limit is not 0, under a limit of
+// that many bytes on the size of its files: the kernel fails a write past it (EFBIG), as a quota does.
+Run faulted_run(const std::string& program, int fd, int n, const std::string& buffering = "",
+                std::size_t size_limit = 0) {
     const std::string dir = fs::canonical(make_temp_dir()).string();
-    Run r = run_in_folder(program,
-                          {strace_path, "-qq", "-o", "/dev/null", "-P", dir + (fd == 1 ? "/out.txt" : "/err.txt"), "-e",
-                           "trace=write", "-e", "inject=write:error=EIO:when=" + std::to_string(n),
-                           std::string(PROGRAM_DIR) + "/" + program},
-                          dir);
+    const std::vector<std::string> fault =
+        size_limit ? std::vector<std::string>{prlimit, "--fsize=" + std::to_string(size_limit)}
+                   : std::vector<std::string>{strace_path, "-qq", "-o", "/dev/null", "-P",
+                                              dir + (fd == 1 ? "/out.txt" : "/err.txt"), "-e", "trace=write", "-e",
+                                              "inject=write:error=EIO:when=" + std::to_string(n)};
+    Run r = run_in_folder(program, prefixed(fault, program_command(program, buffering)), dir);
     fs::remove_all(dir);
     return r;
 }
@@ -169,6 +189,40 @@ const OutputCase output_cases[] = {
     {"update", 0, {close_block, "at loop #101 when simulation is closing.", true}},
 };
 
+// A standard output buffered by line (a terminal's; stdbuf's -oL here) or not at all (-o0) makes each line, or each
+// print, a write of its own, and the C library may count a line whose flush failed as written. The run must end at
+// the failed write, at the step it prints, with stdout holding the writes before it.
+//
+// update: its writes failed in turn, by strace.
+struct UpdateBuffering {
+    const char* option;      // stdbuf's
+    std::vector<int> lines;  // only the writes that begin these lines of the output (from 1); none: every write
+};
+const UpdateBuffering update_bufferings[] = {
+    {"-oL", {}},
+    // Unbuffered, the prints that end no line go out on their own too: the column titles' first part (lines 15 and
+    // 117) and the time column of each step (line 16 + t).
+    {"-o0", {15, 16, 66, 116, 117}},
+};
+
+// Quenby, buffered by line: the write of one line failed, the first one by strace, the later ones by a limit on the
+// size of its files at the line's start (strace would take seconds to reach them, and counts no further than 65535).
+const int quenby_failed_lines[] = {
+    1,    // the header's first line
+    106,  // a step's line: the 100th write, the header's block of seven "#" lines being one print
+    0,    // the trailer's last line
+};
+
+// The phase of a failed write to the time-domain output out that begins at byte at: the header's 15 lines, one
+// line a step, the trailer's 3.
+std::string output_phase(const std::string& out, std::size_t at) {
+    const long line = std::count(out.begin(), out.begin() + static_cast<long>(at), '\n');
+    const long steps = std::count(out.begin(), out.end(), '\n') - 15 - 3;
+    if (line < 15) return phase_4;
+    if (line < 15 + steps) return "at loop #" + std::to_string(line - 15) + " during the simulation.";
+    return "at loop #" + std::to_string(steps) + " when simulation is closing.";
+}
+
 // update's event stream is its standard error: its header, the two writes of each event line and its trailer.
 struct EventStretch {
     int first, last;     // its writes to standard error, from 1
@@ -190,7 +244,7 @@ std::size_t bytes_of_lines(const std::string& text, int lines) {
     return at;
 }
 
-enum Group { LAST_ERROR_WRITE, QUENBY_ERROR_WRITE, OUTPUT_WRITE, EVENT_WRITE };
+enum Group { LAST_ERROR_WRITE, QUENBY_ERROR_WRITE, OUTPUT_WRITE, EVENT_WRITE, BUFFERED_OUTPUT_WRITE };
 
 // One faulted run and what it must leave.
 struct Case {
@@ -200,6 +254,8 @@ struct Case {
     std::string expected_err;
     std::size_t expected_out;  // standard output holds this many bytes of the normal run's
     Run run;
+    std::string buffering;   // stdbuf's option for standard output; "" for none
+    std::size_t size_limit;  // the limit on the size of the program's files; 0: write is failed instead
 };
 
 std::string ending_text(const std::string& program, const Ending& e) {
@@ -222,6 +278,7 @@ void for_each_at_once(std::size_t count, const std::function<void(std::size_t)>&
 // Every case, built from the normal runs and then run.
 struct Sweep {
     std::map<std::string, Reference> references;
+    std::map<std::string, Reference> buffered;  // update's, by stdbuf's option
     std::vector<Case> cases;
     std::string failure;  // why the sweep could not be made
 };
@@ -244,8 +301,20 @@ const Sweep& sweep() {
                 return s;
             }
         }
+        for (const UpdateBuffering& b : update_bufferings) {
+            const char* buffering = b.option;
+            const Reference& ref = s.buffered[buffering] = reference_run("update", buffering);
+            const Run& normal = s.references["update"].run;
+            // The buffering changes how the bytes go out, not what they are.
+            if (!ref.run.exited || ref.run.status != 0 || ref.run.out != normal.out ||
+                mask_stopwatch_text(ref.run.err) != mask_stopwatch_text(normal.err)) {
+                s.failure = std::string("the normal run of update under ") + stdbuf + " " + buffering +
+                            " failed: " + ref.run.err;
+                return s;
+            }
+        }
         auto add = [&](Group g, const std::string& p, int fd, int n, const std::string& err, std::size_t out) {
-            s.cases.push_back({g, p, fd, n, err, out, {}});
+            s.cases.push_back({g, p, fd, n, err, out, {}, "", 0});
         };
         // The last write to standard error of every program is its "Normal Termination" banner.
         for (const char* p : programs) {
@@ -297,8 +366,39 @@ const Sweep& sweep() {
             add(OUTPUT_WRITE, c.program, 1, n,
                 ref.run.err.substr(0, ref.before(1, n, 2)) + ending_text(c.program, c.ending), ref.before(1, n, 1));
         }
+        // Writes to a standard output buffered by line or not at all.
+        for (const UpdateBuffering& b : update_bufferings) {
+            const char* buffering = b.option;
+            const Reference& ref = s.buffered[buffering];
+            std::vector<int> writes;
+            if (b.lines.empty())
+                for (int n = 1; n <= ref.count(1); ++n) writes.push_back(n);
+            for (int line : b.lines) {
+                int n = 1;
+                while (n <= ref.count(1) && ref.before(1, n, 1) != bytes_of_lines(ref.run.out, line - 1)) ++n;
+                writes.push_back(n);  // one past the last when no write begins the line: the case fails
+            }
+            for (int n : writes) {
+                const std::size_t at = ref.before(1, n, 1);
+                const std::string expected =
+                    ref.run.err.substr(0, ref.before(1, n, 2)) +
+                    ending_text("update", {f1print_block, output_phase(ref.run.out, at), true});
+                s.cases.push_back({BUFFERED_OUTPUT_WRITE, "update", 1, n, expected, at, {}, buffering, 0});
+            }
+        }
+        // Quenby writes nothing on standard error from its header to its run summary. The limit on the size of its
+        // files lies above those of its log and its standard error; a limit of 0 stands for strace's fault.
+        const std::string& out = quenby.run.out;
+        for (int line : quenby_failed_lines) {
+            const int kept = (line ? line : static_cast<int>(std::count(out.begin(), out.end(), '\n'))) - 1;
+            const std::size_t at = bytes_of_lines(out, kept);
+            const std::string expected =
+                err.substr(0, summary) + ending_text("Quenby", {f1print_block, output_phase(out, at), true});
+            s.cases.push_back({BUFFERED_OUTPUT_WRITE, "Quenby", 1, kept ? 0 : 1, expected, at, {}, "-oL", at});
+        }
         for_each_at_once(s.cases.size(), [&](std::size_t i) {
-            s.cases[i].run = faulted_run(s.cases[i].program, s.cases[i].fd, s.cases[i].write);
+            const Case& c = s.cases[i];
+            s.cases[i].run = faulted_run(c.program, c.fd, c.write, c.buffering, c.size_limit);
         });
         return s;
     }();
@@ -306,8 +406,10 @@ const Sweep& sweep() {
 }
 
 void expect_case(const Case& c) {
-    SCOPED_TRACE(c.program + " with write " + std::to_string(c.write) + " to " + (c.fd == 1 ? "stdout" : "stderr") +
-                 " failed");
+    SCOPED_TRACE(c.program + (c.buffering.empty() ? "" : " under stdbuf " + c.buffering) +
+                 (c.size_limit ? " with its files limited to " + std::to_string(c.size_limit) + " bytes"
+                               : " with write " + std::to_string(c.write) + " to " +
+                                     (c.fd == 1 ? "stdout" : "stderr") + " failed"));
     const std::string& normal_out = sweep().references.at(c.program).run.out;
     ASSERT_TRUE(c.run.exited) << "ended by signal " << c.run.status;
     EXPECT_EQ(c.run.status, 1);
@@ -335,5 +437,7 @@ TEST(WriteFault, EveryWriteOfQuenbyToStandardError) {
 TEST(WriteFault, WritesOfQuenbyAndUpdateToStandardOutput) { expect_group(OUTPUT_WRITE); }
 
 TEST(WriteFault, EveryWriteOfUpdatesEventStream) { expect_group(EVENT_WRITE); }
+
+TEST(WriteFault, WritesToAStandardOutputBufferedByLineOrNotAtAll) { expect_group(BUFFERED_OUTPUT_WRITE); }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "Resource/read.h"
 #include "program.h"
 #include "support/capture.h"
+#include "support/syscall_fault.h"
 
 namespace {
 
@@ -69,6 +70,38 @@ TEST(LogFile, AFailedReadyLineEndsTheRunWithStatusOne) {
     ASSERT_TRUE(r.exited);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(read_file(dir + "/unit.log"), creation(" ****  unit test\n") + ending);
+}
+
+// The ready line and the line ends after it are two checked prints, each a
+// write of its own on the unbuffered standard error: either one failed ends
+// the run at once, after what reached the stream before it.
+TEST(LogFile, EitherWriteAfterTheCloseThatFailsEndsTheRunAtIt) {
+    const std::string ready_line = ready.substr(0, ready.size() - 2);
+    const std::string failure =
+        "\nTAVO Run Time Error:        (f1print)\n writing in I/O was not successful\n"
+        "\nTAVO Run Time Error:        (exit) flushing data from I/O buffers was not successful\n\n"
+        "\n\n ****  ERROR detected \n\n";
+    const struct {
+        int write;
+        std::string err;
+    } cases[] = {{1, failure}, {2, ready_line + failure}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("write " + std::to_string(c.write) + " failed");
+        const std::string dir = make_temp_dir();
+        ChildResult r = run_in_child([&] {
+            if (chdir(dir.c_str()) != 0) _exit(3);
+            tavo_logfile_banner_in_form(1, OPEN_WRITE);
+            int file = open("err.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (file < 0 || dup2(file, 2) < 0) _exit(4);
+            fail_system_calls(dir + "/err.txt", {"write:error=EIO:when=" + std::to_string(c.write)});
+            tavo_logfile_banner_in_form(1, CLOSE);
+            _exit(0);  // reached only when the failed write went unseen
+        });
+        ASSERT_TRUE(r.exited);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(read_file(dir + "/err.txt"), c.err);
+        EXPECT_EQ(read_file(dir + "/unit.log"), creation(" ****  unit test\n") + ending);
+    }
 }
 
 TEST(LogFile, TitleLinesSplitAsInTheTitleBanner) {

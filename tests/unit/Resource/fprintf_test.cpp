@@ -1,6 +1,8 @@
 // One- and two-stream printing and flushing: counts, skipped streams and the write-failure reports.
 #include "Resource/fprintf.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 
@@ -82,6 +84,53 @@ TEST(CheckedPrinting, AFailedWriteEndsTheRun) {
         EXPECT_EQ(r.status, 1) << f.what;
         EXPECT_EQ(r.err, std::string(f.message) + "\n\n ****  ERROR detected \n\n") << f.what;
     }
+}
+
+// A line-buffered stream (a terminal's) on a full device, its buffer already
+// in use: a print that ends a line flushes inside the C library's write, and
+// when that flush fails the write may still give the whole count.
+std::FILE* line_buffered_full() {
+    std::FILE* f = std::fopen("/dev/full", "w");
+    if (!f || std::setvbuf(f, nullptr, _IOLBF, BUFSIZ) != 0 || std::fputs("pending ", f) < 0) _exit(97);
+    return f;
+}
+
+const WriteFailure line_buffered_failures[] = {
+    {"f1printf", [] { f1printf(line_buffered_full(), "x\n"); },
+     "\nTAVO Run Time Error:        (f1print)\n writing in I/O was not successful\n"},
+    {"f1printf with an exponent", [] { f1printf(line_buffered_full(), "%.15Le  % .12e\n", 1.0L, 2.0); },
+     "\nTAVO Run Time Error:        (f1print)\n writing in I/O was not successful\n"},
+    {"f1write", [] { f1write(line_buffered_full(), "x\n", 2); },
+     "\nTAVO Run Time Error:        (f1print)\n writing in I/O was not successful\n"},
+    {"f2printf first", [] { f2printf(line_buffered_full(), stderr, "%e\n", 1.0); },
+     "\nTAVO Run Time Error:        (f2print)\n writing in first I/O was not successful\n"},
+    {"f2printf second", [] { f2printf(stderr, line_buffered_full(), "%e\n", 1.0); },
+     "1.000000e+000\n\nTAVO Run Time Error:        (f2print)\n writing in second I/O was not successful\n"},
+};
+
+TEST(CheckedPrinting, AFlushThatFailsInsideALineBufferedPrintEndsTheRun) {
+    for (const WriteFailure& f : line_buffered_failures) {
+        ChildResult r = run_in_child(f.body);
+        EXPECT_EQ(r.status, 1) << f.what;
+        EXPECT_EQ(r.err, std::string(f.message) + "\n\n ****  ERROR detected \n\n") << f.what;
+    }
+}
+
+// Only a print during which the error indicator turned on has failed: one
+// that an earlier failure left on (an unchecked print's) does not fail the
+// prints that go out after it.
+TEST(CheckedPrinting, AnErrorIndicatorAlreadyOnFailsNoLaterPrint) {
+    ChildResult r = run_in_child([] {
+        std::FILE* f = std::tmpfile();
+        std::FILE* write_only = std::fopen("/dev/null", "w");
+        if (!f || !write_only || std::fgetc(write_only) != EOF || !std::ferror(write_only)) _exit(97);
+        std::printf("%d %d ", f1printf(write_only, "%e\n", 1.0), f2printf(f, write_only, "ab\n"));
+        f1write(write_only, "x\n", 2);
+        std::printf("%s", stream_text(f).c_str());
+    });
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, "14 3 ab\n");
 }
 
 struct FlushFailure {

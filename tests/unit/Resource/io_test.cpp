@@ -337,6 +337,46 @@ TEST_F(IoManager, AFailedCloseLeavesNoHandleToTheLostStream) {
     EXPECT_EQ(r.err, refusal("fft", " Unable to close I/O stream <lost.out>\n"));
 }
 
+// A flush that failed (the buffer filled in a print that nobody checks)
+// dropped its bytes and left only the stream's error indicator: the close
+// itself would succeed on a file that lacks them.
+TEST_F(IoManager, AWriteLostBeforeTheCloseFailsItAndLeavesNoHandle) {
+    ChildResult r = in_dir([] {
+        io(OPEN_WRITE, &closing, "/dev/full", "");
+        std::fputs("lost", closing);
+        if (std::fflush(closing) == 0) _exit(98);
+        tavo_atexit([] { say(describe(0) + (closing ? " handle" : " no handle")); });
+        io(CLOSE, &closing, "/dev/full", "");
+    });
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "/dev/full 4 0 1 closed no handle\n");
+    EXPECT_EQ(r.err, refusal("fft", " Unable to close I/O stream </dev/full>\n"));
+}
+
+// A stream read after a failed read keeps the error indicator too, but its
+// reader reports that read; a process stream is never closed, and the exit
+// checks the standard streams itself.
+TEST_F(IoManager, TheErrorOfAReadOrProcessStreamDoesNotFailTheClose) {
+    ASSERT_EQ(mkdir(path("folder.in").c_str(), 0755), 0);
+    ChildResult r = in_dir(
+        [] {
+            std::FILE* s = nullptr;
+            io(OPEN_READ, &s, "folder.in", "", "dpwl");
+            std::fgetc(s);  // a folder opens, but reading it fails
+            std::fputs(std::ferror(s) ? "read failed\n" : "read\n", stderr);
+            int closed = io(CLOSE, &s, "folder.in", "", "dpwl");
+            std::fputs((std::to_string(closed) + " " + describe(0) + "\n").c_str(), stderr);
+            io(OPEN_WRITE, &s, "stdout");
+            std::fputs("lost", s);
+            std::fputs(std::fflush(s) != 0 ? "flush failed\n" : "flushed\n", stderr);
+            closed = io(CLOSE, &s, "stdout");
+            std::fputs((std::to_string(closed) + " " + describe(1) + "\n").c_str(), stderr);
+        },
+        "/dev/full");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "read failed\n1 folder.in 1 1 0 closed\nflush failed\n1 stdout 1 0 1 closed\n");
+}
+
 TEST_F(IoManager, AFailedFlushIsReportedFirst) {
     ChildResult r = run_in_child(
         [] {
@@ -397,6 +437,14 @@ std::vector<RefusalCase> refusal_cases() {
              io(CLOSE, &handle, "a");
          },
          "fft", " I/O stream <a.out> is already closed\n"},
+        {"CloseAfterALostAppend",
+         [] {
+             io(OPEN_APPEND_BINARY, &handle, "/dev/full", "", "log file");
+             std::fputs("lost", handle);
+             std::fflush(handle);
+             io(CLOSE, &handle, "/dev/full", "", "log file");
+         },
+         "log file", " Unable to close I/O stream </dev/full>\n"},
         {"RewindStdout", [] { io(REWIND, &handle, "stdout"); }, "fft",
          " Rewind of standard I/O stream <stdout> is not possible\n"},
         {"RewindOpenStdin", [] { io(OPEN_READ, &handle, "stdin"); io(REWIND, &handle, "stdin"); }, "fft",
