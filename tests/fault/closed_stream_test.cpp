@@ -2,17 +2,15 @@
 //
 // A closed standard output or error ends the run at start-up before it opens a file; a closed standard input changes
 // nothing.
-#include <atomic>
 #include <filesystem>
-#include <functional>
 #include <map>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "support/at_once.h"
 #include "support/capture.h"
 #include "support/program_output.h"
 
@@ -65,16 +63,8 @@ struct Row {
     FolderRun normal, no_output, no_error, no_input, no_input_or_output;
 };
 
-// Calls body for 0 to count - 1, four at a time (the test declares four processors).
-void for_each_at_once(std::size_t count, const std::function<void(std::size_t)>& body) {
-    std::atomic<std::size_t> next{0};
-    std::vector<std::thread> workers;
-    for (int j = 0; j < 4; ++j)
-        workers.emplace_back([&] {
-            for (std::size_t i; (i = next++) < count;) body(i);
-        });
-    for (std::thread& w : workers) w.join();
-}
+// Its runs go four at a time: the test declares four processors.
+constexpr unsigned at_once = 4;
 
 const std::map<std::string, Row>& rows() {
     static const std::map<std::string, Row> made = [] {
@@ -93,7 +83,7 @@ const std::map<std::string, Row>& rows() {
             jobs.push_back({p, &Row::no_input, {0}});
             jobs.push_back({p, &Row::no_input_or_output, {0, 1}});
         }
-        for_each_at_once(jobs.size(), [&](std::size_t i) {
+        for_each_at_once(jobs.size(), at_once, [&](std::size_t i) {
             m.at(jobs[i].program).*jobs[i].run = run_with_closed(jobs[i].program, jobs[i].closed);
         });
         return m;

@@ -3,7 +3,6 @@
 // Lodric's joined sources stay as the normal run leaves them either way.
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -15,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/at_once.h"
 #include "support/capture.h"
 #include "support/program_output.h"
 #include "support/syscall_fault.h"
@@ -130,14 +130,8 @@ struct Injected {
 
 // Runs the injected cases up to one per core at once.
 void run_all(const Target& t, std::vector<Injected>& cases) {
-    std::atomic<std::size_t> next{0};
     const unsigned jobs = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
-    std::vector<std::thread> workers;
-    for (unsigned j = 0; j < jobs; ++j)
-        workers.emplace_back([&] {
-            for (std::size_t i; (i = next++) < cases.size();) cases[i].outcome = run_traced(t, cases[i].inject);
-        });
-    for (std::thread& w : workers) w.join();
+    for_each_at_once(cases.size(), jobs, [&](std::size_t i) { cases[i].outcome = run_traced(t, cases[i].inject); });
 }
 
 void PrintTo(const Target& t, std::ostream* os) { *os << t.program << " reading " << t.file; }

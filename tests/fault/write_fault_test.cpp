@@ -6,20 +6,18 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <functional>
 #include <iterator>
 #include <map>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "support/at_once.h"
 #include "support/capture.h"
 #include "support/program_output.h"
 #include "support/syscall_fault.h"
@@ -264,16 +262,8 @@ std::string ending_text(const std::string& program, const Ending& e) {
     return text;
 }
 
-// Calls body for 0 to count - 1, four at a time (the test declares four processors).
-void for_each_at_once(std::size_t count, const std::function<void(std::size_t)>& body) {
-    std::atomic<std::size_t> next{0};
-    std::vector<std::thread> workers;
-    for (int j = 0; j < 4; ++j)
-        workers.emplace_back([&] {
-            for (std::size_t i; (i = next++) < count;) body(i);
-        });
-    for (std::thread& w : workers) w.join();
-}
+// Its runs go four at a time: the test declares four processors.
+constexpr unsigned at_once = 4;
 
 // Every case, built from the normal runs and then run.
 struct Sweep {
@@ -289,7 +279,7 @@ const Sweep& sweep() {
         s.failure = strace_missing();
         if (!s.failure.empty()) return s;
         std::mutex references_lock;
-        for_each_at_once(std::size(programs), [&](std::size_t i) {
+        for_each_at_once(std::size(programs), at_once, [&](std::size_t i) {
             Reference ref = reference_run(programs[i]);
             std::lock_guard<std::mutex> lock(references_lock);
             s.references[programs[i]] = std::move(ref);
@@ -396,7 +386,7 @@ const Sweep& sweep() {
                 err.substr(0, summary) + ending_text("Quenby", {f1print_block, output_phase(out, at), true});
             s.cases.push_back({BUFFERED_OUTPUT_WRITE, "Quenby", 1, kept ? 0 : 1, expected, at, {}, "-oL", at});
         }
-        for_each_at_once(s.cases.size(), [&](std::size_t i) {
+        for_each_at_once(s.cases.size(), at_once, [&](std::size_t i) {
             const Case& c = s.cases[i];
             s.cases[i].run = faulted_run(c.program, c.fd, c.write, c.buffering, c.size_limit);
         });
