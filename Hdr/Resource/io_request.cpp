@@ -40,10 +40,9 @@ void trace(const IoRequest& request, const char* title) {
     tavo_fprintf(stderr, " %18s for %-18s <- % .0Lf\n", request.name, request.owner, simulator_index);
 }
 
-}  // namespace
-
-namespace {
+// What io_on_refusal set: run by the next refusal, then cleared.
 void (*refusal_routine)(void) = nullptr;
+
 }  // namespace
 
 void io_on_refusal(void (*routine)(void)) { refusal_routine = routine; }
