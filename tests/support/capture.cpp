@@ -27,37 +27,64 @@ int temp_fd() {
     return fd;
 }
 
-ChildResult run(const std::function<void()>& child, const std::string& stdout_path, int stdout_fd = -1,
-                const std::string& stderr_path = "") {
+// A forked child whose standard streams are set up, and the temporary files
+// that capture them (-1 where a path or a descriptor of the caller takes
+// the stream instead).
+struct Started {
+    pid_t pid = -1;
+    int out_fd = -1;
+    int err_fd = -1;
+};
+
+// Forks a child that runs child with its standard output on stdout_path, on
+// stdout_fd or on a temporary file, its standard error on stderr_path or on
+// a temporary file, and its standard input on /dev/null; a child that
+// returns ends with status 0 after a flush.
+Started start(const std::function<void()>& child, const std::string& stdout_path, int stdout_fd,
+              const std::string& stderr_path) {
     std::fflush(nullptr);
-    int out_fd = temp_fd();
-    int err_fd = temp_fd();
-    pid_t pid = fork();
-    if (pid == 0) {
-        int target = out_fd;
-        if (!stdout_path.empty()) target = open(stdout_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (stdout_fd >= 0) target = stdout_fd;
-        int err_target = err_fd;
-        if (!stderr_path.empty()) err_target = open(stderr_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (target < 0 || err_target < 0) _exit(127);
-        dup2(target, 1);
-        dup2(err_target, 2);
-        int in = open("/dev/null", O_RDONLY);
+    Started started;
+    if (stdout_path.empty() && stdout_fd < 0) started.out_fd = temp_fd();
+    if (stderr_path.empty()) started.err_fd = temp_fd();
+    started.pid = fork();
+    if (started.pid == 0) {
+        int out = started.out_fd;
+        if (!stdout_path.empty()) out = open(stdout_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (stdout_fd >= 0) out = stdout_fd;
+        int err = started.err_fd;
+        if (!stderr_path.empty()) err = open(stderr_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        const int in = open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (out < 0 || err < 0 || in < 0) _exit(127);
+        dup2(out, 1);
+        dup2(err, 2);
         dup2(in, 0);
         child();
         std::fflush(nullptr);
         _exit(0);
     }
-    int wstatus = 0;
-    waitpid(pid, &wstatus, 0);
+    return started;
+}
+
+// Waits for a started child; out and err hold what its temporary files got.
+ChildResult finish(const Started& started) {
     ChildResult result;
-    result.exited = WIFEXITED(wstatus);
-    result.status = result.exited ? WEXITSTATUS(wstatus) : WTERMSIG(wstatus);
-    result.out = slurp_fd(out_fd);
-    result.err = slurp_fd(err_fd);
-    close(out_fd);
-    close(err_fd);
+    int wstatus = 0;
+    if (started.pid > 0 && waitpid(started.pid, &wstatus, 0) == started.pid) {
+        result.exited = WIFEXITED(wstatus);
+        result.status = result.exited ? WEXITSTATUS(wstatus) : WTERMSIG(wstatus);
+    }
+    for (const auto& [fd, text] : {std::pair<int, std::string*>{started.out_fd, &result.out},
+                                   std::pair<int, std::string*>{started.err_fd, &result.err}}) {
+        if (fd < 0) continue;
+        *text = slurp_fd(fd);
+        close(fd);
+    }
     return result;
+}
+
+ChildResult run(const std::function<void()>& child, const std::string& stdout_path, int stdout_fd = -1,
+                const std::string& stderr_path = "") {
+    return finish(start(child, stdout_path, stdout_fd, stderr_path));
 }
 
 // argv as execv takes it, built before the fork, so that the child only
@@ -69,11 +96,14 @@ std::vector<char*> exec_arguments(const std::vector<std::string>& argv) {
     return args;
 }
 
-// The child's part of a command: its folder, the descriptors closed, then
-// the executable.
-[[noreturn]] void exec_in(const std::string& dir, const std::vector<char*>& args, const std::vector<int>& closed = {}) {
+// The child's part of a command: its folder, the descriptors closed, those
+// kept made to stay open across the exec, then the executable.
+[[noreturn]] void exec_in(const std::string& dir, const std::vector<char*>& args, const std::vector<int>& closed = {},
+                          const std::vector<int>& kept = {}) {
     if (chdir(dir.c_str()) != 0) _exit(127);
     for (int fd : closed) close(fd);
+    for (int fd : kept)
+        if (fcntl(fd, F_SETFD, 0) != 0) _exit(127);
     execv(args[0], args.data());
     _exit(127);
 }
@@ -112,48 +142,24 @@ ChildResult run_command_to_files(const std::vector<std::string>& argv, const std
 StartedCommand start_command_to_files(const std::vector<std::string>& argv, const std::string& dir,
                                       const std::string& stdout_path, const std::string& stderr_path,
                                       const std::vector<int>& kept) {
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    std::fflush(nullptr);
-    StartedCommand started{-1, stdout_path, stderr_path};
-    started.pid = fork();
-    if (started.pid == 0) {
-        const int out = open(stdout_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        const int err = open(stderr_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        const int in = open("/dev/null", O_RDONLY | O_CLOEXEC);
-        if (out < 0 || err < 0 || in < 0) _exit(127);
-        dup2(out, 1);
-        dup2(err, 2);
-        dup2(in, 0);
-        for (int fd : kept)
-            if (fcntl(fd, F_SETFD, 0) != 0) _exit(127);
-        if (chdir(dir.c_str()) != 0) _exit(127);
-        execv(args[0], args.data());
-        _exit(127);
-    }
-    return started;
+    const std::vector<char*> args = exec_arguments(argv);
+    const Started started = start([&] { exec_in(dir, args, {}, kept); }, stdout_path, -1, stderr_path);
+    return {started.pid, stdout_path, stderr_path};
 }
 
 ChildResult wait_for_command(const StartedCommand& command) {
-    ChildResult result;
-    int wstatus = 0;
-    if (command.pid <= 0 || waitpid(command.pid, &wstatus, 0) != command.pid) return result;
-    result.exited = WIFEXITED(wstatus);
-    result.status = result.exited ? WEXITSTATUS(wstatus) : WTERMSIG(wstatus);
+    Started started;
+    started.pid = command.pid;
+    ChildResult result = finish(started);
     result.out = read_file(command.stdout_path);
     result.err = read_file(command.stderr_path);
     return result;
 }
 
 ChildResult run_program_to_fd(const std::string& executable, const std::string& dir, int stdout_fd) {
-    return run(
-        [&] {
-            if (chdir(dir.c_str()) != 0) _exit(127);
-            execl(executable.c_str(), executable.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        },
-        "", stdout_fd);
+    const std::vector<std::string> argv = {executable};
+    const std::vector<char*> args = exec_arguments(argv);
+    return run([&] { exec_in(dir, args); }, "", stdout_fd);
 }
 
 std::string make_temp_dir() {
