@@ -50,11 +50,7 @@ LogRun run_with_small_log_buffer(int n) {
     LogRun r;
     r.result = run_command(argv, dir);
     r.log = read_file(dir + "/Quenby.log");
-    for (const std::string& line : split_lines(read_file(dir + "/trace.txt"))) {
-        const std::size_t result = line.rfind("= ");
-        if (line.rfind("write(", 0) == 0 && result != std::string::npos)
-            r.writes.push_back(std::stoul(line.substr(result + 2)));
-    }
+    for (const TracedWrite& w : traced_writes(read_file(dir + "/trace.txt"))) r.writes.push_back(w.size);
     fs::remove_all(dir);
     return r;
 }

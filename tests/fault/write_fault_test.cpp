@@ -58,10 +58,7 @@ Run run_in_folder(const std::string& program, const std::vector<std::string>& ar
 }
 
 // One write(2) of a normal run: its descriptor and the bytes it wrote.
-struct Write {
-    int fd;
-    std::size_t size;
-};
+using Write = TracedWrite;
 
 // A normal run under strace and its writes to the two streams, in their order.
 struct Reference {
@@ -110,13 +107,8 @@ Reference reference_run(const std::string& program, const std::string& buffering
                                       "signal=none", "-s", "0"},
                                      program_command(program, buffering)),
                             dir);
-    for (const std::string& line : split_lines(read_file(dir + "/trace.txt"))) {
-        int fd = -1;
-        std::size_t result = line.rfind("= ");
-        if (std::sscanf(line.c_str(), "write(%d,", &fd) != 1 || (fd != 1 && fd != 2) || result == std::string::npos)
-            continue;
-        ref.writes.push_back({fd, std::stoul(line.substr(result + 2))});
-    }
+    for (const Write& w : traced_writes(read_file(dir + "/trace.txt")))
+        if (w.fd == 1 || w.fd == 2) ref.writes.push_back(w);
     fs::remove_all(dir);
     return ref;
 }

@@ -1,6 +1,8 @@
 // Failing the calling process's system calls on one file, as a machine fails them (strace's fault injection).
 #include "syscall_fault.h"
 
+#include "capture.h"
+
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -15,6 +17,17 @@ std::string strace_missing() {
     struct stat info;
     if (stat(strace_path, &info) == 0) return "";
     return std::string(strace_path) + " is missing: scripts/setup installs it";
+}
+
+std::vector<TracedWrite> traced_writes(const std::string& trace) {
+    std::vector<TracedWrite> writes;
+    for (const std::string& line : split_lines(trace)) {
+        int fd = -1;
+        const std::size_t result = line.rfind("= ");
+        if (std::sscanf(line.c_str(), "write(%d,", &fd) != 1 || result == std::string::npos) continue;
+        writes.push_back({fd, std::stoul(line.substr(result + 2))});
+    }
+    return writes;
 }
 
 namespace {

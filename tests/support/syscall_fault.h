@@ -2,6 +2,7 @@
 #ifndef TAVO_TESTS_SYSCALL_FAULT_H
 #define TAVO_TESTS_SYSCALL_FAULT_H
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,16 @@ extern const char strace_path[];
 
 // "" when strace is there, else the reason a test that needs it fails with.
 std::string strace_missing();
+
+// One write(2) of a traced run: its descriptor and the count it returned.
+struct TracedWrite {
+    int fd;
+    std::size_t size;
+};
+
+// The writes that a trace of strace's (-e trace=write -s 0) records, in their
+// order; the lines of other calls are skipped.
+std::vector<TracedWrite> traced_writes(const std::string& trace);
 
 // Attaches strace to the calling process with the given injections, each the
 // value of one "-e inject=" (for example "write:error=ENOSPC:when=2+"),
