@@ -87,17 +87,20 @@ void end_abnormally(JoinDestination& d, const char* destination) {
 }
 
 // The destination whose source is being opened, and the name to close it by.
-JoinDestination* opening_for = nullptr;
-const char* opening_destination = nullptr;
+struct OpeningSource {
+    JoinDestination& d;
+    const char* destination;
+};
 
 // Run by the I/O manager when it refuses the open of a source, after its
 // block and before the run ends: the destination ends as after any failed
 // copy. A destination that a write has already failed (a refused flush) is
 // left as it is: its ending could not reach the file, and its close would
 // fail and report a second time.
-void end_on_refused_open() {
-    if (std::ferror(opening_for->stream)) return;
-    end_abnormally(*opening_for, opening_destination);
+void end_on_refused_open(void* context) {
+    OpeningSource& opening = *static_cast<OpeningSource*>(context);
+    if (std::ferror(opening.d.stream)) return;
+    end_abnormally(opening.d, opening.destination);
 }
 
 // A read of the source that failed: the copy stops at the line being read.
@@ -162,11 +165,10 @@ enum LineFate { LINE_DROPPED, LINE_COPIED, LINE_TOOL, LINE_DATA };
 void copy_source(JoinDestination& d, int i, const char* destination, std::int32_t instance) {
     const char* name = d.sources[i];
     std::FILE* source = nullptr;
-    opening_for = &d;
-    opening_destination = destination;
-    io_on_refusal(end_on_refused_open);
+    OpeningSource opening{d, destination};
+    io_on_refusal(end_on_refused_open, &opening);
     io_manager(OPEN_READ, &source, name, ".out", "join");
-    io_on_refusal(nullptr);
+    io_on_refusal(nullptr, nullptr);
     SourceRead read{d, &source, name, destination, instance, 1};
     char line[join_line_size - 1];
     int comments = 0;

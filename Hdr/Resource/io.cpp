@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "command.h"
-#include "exit.h"
 #include "exponent_printf.h"
 #include "io_name.h"
 #include "io_registry.h"
@@ -34,8 +33,7 @@ bool streamlined_has(unsigned int command) {
     tavo_fprintf(stderr, "\nTAVO Run Time Error:        (I/O manager for %s)\n\n", owner);
     std::fputs(" Collision between I/O streams in a case-insensitive context:", stderr);
     tavo_fprintf(stderr, " <%s> and <%s>\n\n", name, registered);
-    io_run_refusal_routine();
-    run_exit(1);
+    io_end_refusal();
 }
 
 }  // namespace

@@ -31,7 +31,8 @@ extern int explicit_output;  // set by every write-side request
 // reports under "(I/O manager for owner)" and ends the run. A file opened
 // for writing by name is locked against other runs from before it is
 // truncated until the process ends or the run deletes it (io_lock.h); one
-// that another run holds is refused.
+// that another run holds is refused, and so is a regular file that the run
+// already writes under another name or as its standard output or error.
 int io_manager(unsigned int command, std::FILE** stream, const char* name, const char* extension,
                const char* owner);
 
@@ -40,12 +41,12 @@ int io_manager(unsigned int command, std::FILE** stream, const char* name, const
 int io_manager_with_build(IoManagerBuild build, unsigned int command, std::FILE** stream, const char* name,
                           const char* extension, const char* owner);
 
-// Sets the routine that the manager runs when it refuses a request, after
-// its error block and before the run ends, or clears it (null): a caller
-// sets it around a request whose refusal must first end the caller's own
-// output. The routine is cleared before it runs, so that a refusal within it
-// ends the run at once.
-void io_on_refusal(void (*routine)(void));
+// Sets the routine that the manager runs, with context, when it refuses a
+// request, after its error block and before the run ends, or clears it (a
+// null routine): a caller sets it around a request whose refusal must first
+// end the caller's own output. The routine is cleared before it runs, so that
+// a refusal within it ends the run at once.
+void io_on_refusal(void (*routine)(void* context), void* context);
 
 // The registry, in registration order, for the run summary.
 int io_registry_count();

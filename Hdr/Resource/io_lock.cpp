@@ -1,4 +1,4 @@
-// Exclusive advisory locks on the files that a run writes by name, held until the process ends.
+// Exclusive advisory locks on the regular files that a run writes by name, held until the process ends.
 #include "io_lock.h"
 
 #include <fcntl.h>
@@ -7,85 +7,101 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 
+#include "io.h"
 #include "io_name.h"
 
 namespace {
 
 // A lock belongs to the open file description of its descriptor: a second
 // descriptor of the same process conflicts with it, so the run remembers
-// every name it holds and never locks one twice.
-struct HeldLock {
+// every file it holds, by name and by identity, and never locks one twice.
+struct HeldFile {
     int descriptor;
-    char name[io_name_limit + 1];  // the built name it was taken under
+    dev_t device;
+    ino_t inode;
+    char name[io_name_limit + 1];  // the built name it was locked under
 };
 
-HeldLock* held = nullptr;
+// Every name held is a registered name, and a deleted name is released: the
+// registry's capacity bounds the table.
+HeldFile held[io_registry_capacity];
 int held_count = 0;
-int held_capacity = 0;
 
-HeldLock* held_under(const char* name) {
+HeldFile* held_under(const char* name) {
     for (int i = 0; i < held_count; ++i)
         if (std::strcmp(held[i].name, name) == 0) return &held[i];
     return nullptr;
 }
 
-bool make_room() {
-    if (held_count < held_capacity) return true;
-    const int capacity = held_capacity == 0 ? 8 : 2 * held_capacity;
-    void* grown = std::realloc(held, sizeof(HeldLock) * static_cast<std::size_t>(capacity));
-    if (!grown) return false;
-    held = static_cast<HeldLock*>(grown);
-    held_capacity = capacity;
-    return true;
+bool same_file(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// True when the process stream on descriptor is the regular file file.
+bool is_process_stream_file(int descriptor, const struct stat& file) {
+    struct stat stream;
+    return fstat(descriptor, &stream) == 0 && S_ISREG(stream.st_mode) && same_file(stream, file);
 }
 
-// True when descriptor is open on a file that the run already holds under
-// another name (a path through another folder, a link): the lock that refused
-// it is the run's own.
-bool held_by_this_run(int descriptor) {
-    struct stat file;
-    if (fstat(descriptor, &file) != 0) return false;
-    for (int i = 0; i < held_count; ++i) {
-        struct stat other;
-        if (fstat(held[i].descriptor, &other) == 0 && other.st_dev == file.st_dev && other.st_ino == file.st_ino)
-            return true;
-    }
-    return false;
+// The name under which the run already writes the file, or null.
+const char* written_as(const struct stat& file) {
+    if (is_process_stream_file(STDOUT_FILENO, file)) return "stdout";
+    if (is_process_stream_file(STDERR_FILENO, file)) return "stderr";
+    for (int i = 0; i < held_count; ++i)
+        if (held[i].device == file.st_dev && held[i].inode == file.st_ino) return held[i].name;
+    return nullptr;
 }
 
 }  // namespace
 
-IoLockOutcome io_lock_for_writing(const char* name) {
-    if (held_under(name)) return IO_LOCK_HELD;
-    if (!make_room()) return IO_LOCK_NO_MEMORY;
+IoLockOutcome io_lock_for_writing(const char* name, const char** other) {
+    if (held_under(name)) return IO_LOCK_GO_ON;
     // Opened for writing, as a lock emulated over a network file system
-    // needs, but never truncated: that is for the caller's open, once the lock
-    // is held. Not kept across an exec; no wait on a pipe without a reader.
+    // needs, but never truncated: that is for the caller's open, once the file
+    // is known to be free. Not kept across an exec; no wait on a FIFO without
+    // a reader.
     const int descriptor = open(name, O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
-    if (descriptor < 0) return IO_LOCK_HELD;
+    if (descriptor < 0) return IO_LOCK_GO_ON;
+    struct stat file;
+    // A device is shared by every run that writes to it (/dev/null): only a
+    // regular file belongs to one run.
+    if (fstat(descriptor, &file) != 0 || !S_ISREG(file.st_mode)) {
+        close(descriptor);
+        return IO_LOCK_GO_ON;
+    }
+    if (const char* as = written_as(file)) {
+        close(descriptor);
+        *other = as;
+        return IO_LOCK_SAME_FILE;
+    }
+    // Only requests after the purge, which ends a run, can find the table
+    // full: such a file is written unlocked.
+    if (held_count == io_registry_capacity) {
+        close(descriptor);
+        return IO_LOCK_GO_ON;
+    }
     int locked;
     do {
         locked = flock(descriptor, LOCK_EX | LOCK_NB);
     } while (locked != 0 && errno == EINTR);
-    if (locked == 0) {
-        HeldLock& lock = held[held_count++];
-        lock.descriptor = descriptor;
-        std::strncpy(lock.name, name, io_name_limit);
-        lock.name[io_name_limit] = '\0';
-        return IO_LOCK_HELD;
+    if (locked != 0) {
+        // Only a lock held elsewhere refuses the file; a file system without
+        // locks (ENOLCK, EOPNOTSUPP, EINVAL) leaves the run as it was without them.
+        const bool in_use = errno == EWOULDBLOCK;
+        close(descriptor);
+        return in_use ? IO_LOCK_IN_USE : IO_LOCK_GO_ON;
     }
-    // Only a lock held elsewhere refuses the file; a file system without
-    // locks (ENOLCK, EOPNOTSUPP, EINVAL) leaves the run as it was without them.
-    const bool in_use = errno == EWOULDBLOCK && !held_by_this_run(descriptor);
-    close(descriptor);
-    return in_use ? IO_LOCK_IN_USE : IO_LOCK_HELD;
+    HeldFile& lock = held[held_count++];
+    lock.descriptor = descriptor;
+    lock.device = file.st_dev;
+    lock.inode = file.st_ino;
+    std::strncpy(lock.name, name, io_name_limit);
+    lock.name[io_name_limit] = '\0';
+    return IO_LOCK_GO_ON;
 }
 
 void io_lock_release(const char* name) {
-    HeldLock* lock = held_under(name);
+    HeldFile* lock = held_under(name);
     if (!lock) return;
     close(lock->descriptor);
     *lock = held[--held_count];

@@ -41,16 +41,23 @@ void trace(const IoRequest& request, const char* title) {
 }
 
 // What io_on_refusal set: run by the next refusal, then cleared.
-void (*refusal_routine)(void) = nullptr;
+void (*refusal_routine)(void*) = nullptr;
+void* refusal_context = nullptr;
 
 }  // namespace
 
-void io_on_refusal(void (*routine)(void)) { refusal_routine = routine; }
+void io_on_refusal(void (*routine)(void* context), void* context) {
+    refusal_routine = routine;
+    refusal_context = context;
+}
 
-void io_run_refusal_routine() {
-    void (*routine)(void) = refusal_routine;
+void io_end_refusal() {
+    void (*routine)(void*) = refusal_routine;
+    void* context = refusal_context;
     refusal_routine = nullptr;
-    if (routine) routine();
+    refusal_context = nullptr;
+    if (routine) routine(context);
+    run_exit(1);
 }
 
 void io_refuse(const char* owner, const char* detail, ...) {
@@ -59,8 +66,7 @@ void io_refuse(const char* owner, const char* detail, ...) {
     va_start(args, detail);
     tavo_vfprintf(stderr, detail, args);
     va_end(args);
-    io_run_refusal_routine();
-    run_exit(1);
+    io_end_refusal();
 }
 
 int io_open(IoRequest& request) {
@@ -87,12 +93,16 @@ int io_open(IoRequest& request) {
             io_refuse(request.owner, " Dynamic memory allocation error while recording I/O stream <%s>\n", name);
     }
     if (!is_read(command) && !io_is_process_stream(name)) {
-        // Held before the open below truncates the file, so that a second run
-        // in the same folder cannot damage what this one writes.
-        IoLockOutcome lock = io_lock_for_writing(name);
-        if (lock == IO_LOCK_IN_USE) io_refuse(request.owner, " I/O file <%s> is in use by another run\n", name);
-        if (lock == IO_LOCK_NO_MEMORY)
-            io_refuse(request.owner, " Dynamic memory allocation error while recording I/O stream <%s>\n", name);
+        // Checked and held before the open below truncates the file, so that
+        // neither a second run in the same folder nor this run under another
+        // name can damage what this one writes.
+        const char* other = nullptr;
+        switch (io_lock_for_writing(name, &other)) {
+            case IO_LOCK_IN_USE: io_refuse(request.owner, " I/O file <%s> is in use by another run\n", name);
+            case IO_LOCK_SAME_FILE:
+                io_refuse(request.owner, " I/O file <%s> is the same file as <%s>\n", name, other);
+            case IO_LOCK_GO_ON: break;
+        }
     }
     std::FILE* stream = io_is_process_stream(name) ? process_stream(name) : std::fopen(name, open_mode(command));
     if (!stream) io_refuse(request.owner, " Unable to open I/O file <%s>\n", name);

@@ -16,13 +16,13 @@ struct IoRequest {
     bool tracing;          // print a line on each open, close, rewind and delete
 };
 
-// Prints the error title for owner and the detail line, runs the routine set
-// by io_on_refusal, and ends the run.
+// Prints the error title for owner and the detail line, then ends the run as
+// io_end_refusal does.
 [[noreturn]] void io_refuse(const char* owner, const char* detail, ...) __attribute__((format(printf, 2, 3)));
 
-// Runs and clears the routine set by io_on_refusal, if any: every refusal
-// calls it between its block and the end of the run.
-void io_run_refusal_routine();
+// The end of every refusal, once its block is printed: runs and clears the
+// routine set by io_on_refusal, if any, then ends the run.
+[[noreturn]] void io_end_refusal();
 
 // Each returns the command's result, or refuses the request.
 int io_open(IoRequest& request);    // commands 2 to 7 and 10

@@ -35,6 +35,8 @@ std::string read_block(const std::string& file, long line, const std::string& de
 
 const std::string flush_block =
     "\nTAVO Run Time Error:        (I/O manager for join)\n flushing data from buffers I/O was not successful\n";
+const std::string close_block =
+    "\nTAVO Run Time Error:        (I/O manager for join)\n Unable to close I/O stream <%s>\n";
 const std::string print_block = "\nTAVO Run Time Error:        (f1print)\n writing in I/O was not successful\n";
 
 // A destination that cannot be written whole or closed, on a join without keep.
@@ -43,6 +45,7 @@ struct DestinationCase {
     std::string second;                   // the second source
     std::vector<std::string> injections;  // on the destination
     std::string block;                    // "%s" for the destination's name
+    bool second_missing = false;          // removed before the join: its open is refused first
 };
 
 void PrintTo(const DestinationCase& c, std::ostream* os) { *os << c.name; }
@@ -54,16 +57,27 @@ TEST_P(PostJoinDestinationFault, EndsTheRunAndDeletesNoSource) {
     const DestinationCase& c = GetParam();
     std::string dir;
     Joined j = join_files({{"a.out", first_source}, {"b.out", c.second}}, {{}, {}}, "joined.out", &dir,
-                          [&](const std::string& d) { fail_system_calls(d + "/joined.out", c.injections); });
+                          [&](const std::string& d) {
+                              if (c.second_missing) std::filesystem::remove(d + "/b.out");
+                              fail_system_calls(d + "/joined.out", c.injections);
+                          });
     const std::string dest = dir + "/joined.out";
     std::string block = c.block;
     if (block.find("%s") != std::string::npos) block.replace(block.find("%s"), 2, dest);
+    if (c.second_missing)
+        block = "\nTAVO Run Time Error:        (I/O manager for join)\n Unable to open I/O file <" + dir +
+                "/b.out>\n" + block;
     EXPECT_TRUE(j.child.exited);
     EXPECT_EQ(j.child.status, 1);
     EXPECT_EQ(j.child.err, progress2 + closing_error(block));
     // Both sources stay as they were, the first one too, though it was copied whole.
     EXPECT_EQ(read_file(dir + "/a.out"), first_source);
-    EXPECT_EQ(read_file(dir + "/b.out"), c.second);
+    if (c.second_missing) {
+        EXPECT_FALSE(exists(dir + "/b.out"));
+        EXPECT_EQ(j.out, joined_header(1, 2, dir + "/a.out", columns) + " 1\n 2\n\n\n\n# abnormal end\n");
+    } else {
+        EXPECT_EQ(read_file(dir + "/b.out"), c.second);
+    }
 }
 
 // The destination goes out to the file whenever the I/O manager is called (it
@@ -75,8 +89,10 @@ INSTANTIATE_TEST_SUITE_P(
     Table, PostJoinDestinationFault,
     ::testing::Values(
         // A network file system reports the lost write-back at the close.
-        DestinationCase{"CloseFails", second_source, {"close:error=EIO"},
-                        "\nTAVO Run Time Error:        (I/O manager for join)\n Unable to close I/O stream <%s>\n"},
+        DestinationCase{"CloseFails", second_source, {"close:error=EIO"}, close_block},
+        // The second source's refused open ends the destination, whose close fails in turn: the open's block,
+        // then the close's, and no other.
+        DestinationCase{"CloseFailsAfterARefusedSource", "", {"close:error=EIO"}, close_block, true},
         // The disk fills once the first source has gone out.
         DestinationCase{"DiskFillsAfterTheFirstSource", second_source, {"write:error=ENOSPC:when=2+"},
                         flush_block},

@@ -99,11 +99,13 @@ protected:
     }
 };
 
-// A write-side request on a file that another process holds.
+// A write-side request on a file that another process holds, made by a run
+// that holds none yet or a file of its own on the same file system.
 struct HeldCase {
     const char* label;
     unsigned int command;
     const char* owner;
+    bool own_file_first = false;
 };
 
 void PrintTo(const HeldCase& c, std::ostream* os) { *os << c.label; }
@@ -118,6 +120,10 @@ TEST_P(IoLockRefusal, EndsTheRunBeforeTheFileIsTouched) {
     ASSERT_TRUE(other.holding());
     ChildResult r = in_dir([&] {
         std::FILE* s = nullptr;
+        if (c.own_file_first) {
+            io(OPEN_WRITE, &s, "own");
+            io(CLOSE, &s, "own");
+        }
         io(c.command, &s, "held", c.owner);
         say("not reached");
     });
@@ -126,7 +132,9 @@ TEST_P(IoLockRefusal, EndsTheRunBeforeTheFileIsTouched) {
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, refusal(c.owner, " I/O file <held.out> is in use by another run\n"));
     EXPECT_EQ(read_file(path("held.out")), content);
-    EXPECT_EQ(files(), std::set<std::string>{"held.out"});
+    const std::set<std::string> made =
+        c.own_file_first ? std::set<std::string>{"held.out", "own.out"} : std::set<std::string>{"held.out"};
+    EXPECT_EQ(files(), made);
 }
 
 INSTANTIATE_TEST_SUITE_P(WriteSide, IoLockRefusal,
@@ -134,7 +142,9 @@ INSTANTIATE_TEST_SUITE_P(WriteSide, IoLockRefusal,
                                            HeldCase{"WriteBinary", OPEN_WRITE_BINARY, "fft"},
                                            HeldCase{"Append", OPEN_APPEND, "log file"},
                                            HeldCase{"AppendBinary", OPEN_APPEND_BINARY, "histoval"},
-                                           HeldCase{"Create", CREATE, "join"}),
+                                           HeldCase{"Create", CREATE, "join"},
+                                           HeldCase{"WriteAfterOwnFile", OPEN_WRITE, "lodric", true},
+                                           HeldCase{"AppendAfterOwnFile", OPEN_APPEND, "log file", true}),
                          [](const ::testing::TestParamInfo<HeldCase>& info) { return info.param.label; });
 
 TEST_F(IoLock, AFileAnotherProcessHoldsIsStillRead) {
@@ -190,10 +200,6 @@ TEST_F(IoLock, TheRunsOwnReopeningsAreNotRefused) {
         say(std::to_string(io(OPEN_APPEND, &s, "own")));
         std::fputs("2", s);
         io(CLOSE, &s, "own");
-        // The same file by another name: its lock is the run's own.
-        say(std::to_string(io(OPEN_APPEND_BINARY, &s, "./own.out")));
-        std::fputs("3", s);
-        io(CLOSE, &s, "./own.out");
         say(std::to_string(io(OPEN_WRITE_BINARY, &s, "own")));
         std::fputs("4", s);
         io(CLOSE, &s, "own");
@@ -201,9 +207,94 @@ TEST_F(IoLock, TheRunsOwnReopeningsAreNotRefused) {
     });
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
-    EXPECT_EQ(r.out, "4\n6\n7\n5\nlocked\n");
+    EXPECT_EQ(r.out, "4\n6\n5\nlocked\n");
     EXPECT_EQ(read_file(path("own.out")), "4");
 }
+
+// Only a regular file is locked: a device is every run's (/dev/null), and it
+// is written under two names, and as the standard output, while another
+// process holds a lock on it.
+TEST_F(IoLock, ADeviceIsNeitherLockedNorRefused) {
+    LockHolder other("/dev/null");
+    ASSERT_TRUE(other.holding());
+    std::filesystem::create_symlink("/dev/null", path("null.out"));
+    ChildResult r = in_dir([] {
+        if (dup2(open("/dev/null", O_WRONLY | O_CLOEXEC), STDOUT_FILENO) < 0) _exit(99);
+        std::FILE* s = nullptr;
+        say(std::to_string(io(OPEN_WRITE, &s, "null")));
+        say(std::to_string(io(OPEN_APPEND, &s, "/dev/null")));
+        io(CLOSE, &s, "/dev/null");
+        io(CLOSE, &s, "null");
+        std::fputs(std::to_string(io(CREATE, &s, "/dev/null")).c_str(), stderr);
+    });
+    EXPECT_TRUE(r.exited);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "10");
+}
+
+// A file the run writes by name that is already written under another name,
+// or that is the run's standard output or error: the run ends before the file
+// is truncated.
+struct SameFileCase {
+    const char* label;
+    const char* first;   // the name the run writes first, or "stdout", "stderr"
+    const char* second;  // the other name of the same file, opened for writing
+    int link;            // how second names the file: 0 a path, 1 a hard link, 2 a symbolic link
+};
+
+void PrintTo(const SameFileCase& c, std::ostream* os) { *os << c.label; }
+
+class IoLockSameFile : public IoLock, public ::testing::WithParamInterface<SameFileCase> {};
+
+TEST_P(IoLockSameFile, EndsTheRunBeforeTheFileIsTouched) {
+    const SameFileCase& c = GetParam();
+    const std::string content = "what the run wrote first\n";
+    const std::string first = std::string(c.first);
+    const bool stream = first == "stdout" || first == "stderr";
+    const std::string file = stream ? "stream.out" : first;
+    ASSERT_TRUE(write_file(path(file), stream ? content : ""));
+    if (c.link == 1) std::filesystem::create_hard_link(path(file), path(c.second));
+    if (c.link == 2) std::filesystem::create_symlink(file, path(c.second));
+    ChildResult r = in_dir([&] {
+        std::FILE* s = nullptr;
+        if (stream) {
+            const int fd = open(file.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+            if (fd < 0 || dup2(fd, first == "stdout" ? STDOUT_FILENO : STDERR_FILENO) < 0) _exit(99);
+        } else {
+            io(OPEN_WRITE, &s, c.first, "lodric");
+            std::fputs(content.c_str(), s);
+            io(CLOSE, &s, c.first, "lodric");
+        }
+        io(OPEN_APPEND, &s, "other", "fft");  // a file of its own besides
+        io(CLOSE, &s, "other", "fft");
+        io(OPEN_WRITE, &s, c.second, "histoval");
+        say("not reached");
+    });
+    const std::string block =
+        refusal("histoval", std::string(" I/O file <") + c.second + "> is the same file as <" + c.first + ">\n");
+    EXPECT_TRUE(r.exited);
+    EXPECT_EQ(r.status, 1);
+    if (first == "stderr") {
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(read_file(path(file)), content + block);
+    } else {
+        EXPECT_EQ(r.err, block);
+        EXPECT_EQ(read_file(path(file)), content);
+    }
+    EXPECT_EQ(r.out, "");
+    // The lock taken under the first name stayed the run's own to the end.
+    EXPECT_EQ(lock_state(path(file)), "free");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, IoLockSameFile,
+    ::testing::Values(SameFileCase{"AnotherPath", "own.out", "./own.out", 0},
+                      SameFileCase{"AHardLink", "own.out", "link.out", 1},
+                      SameFileCase{"ASymbolicLink", "own.out", "link.out", 2},
+                      SameFileCase{"TheStandardOutput", "stdout", "stream.out", 0},
+                      SameFileCase{"TheStandardOutputByALink", "stdout", "link.out", 1},
+                      SameFileCase{"TheStandardError", "stderr", "link.out", 2}),
+    [](const ::testing::TestParamInfo<SameFileCase>& info) { return std::string(info.param.label); });
 
 TEST_F(IoLock, AFileMadeAgainAfterItsDeleteIsLockedAgain) {
     ChildResult r = in_dir([] {
@@ -224,6 +315,44 @@ TEST_F(IoLock, AFileMadeAgainAfterItsDeleteIsLockedAgain) {
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out, "13 missing\n4 locked\n10 locked\n");
     EXPECT_EQ(read_file(path("d.out")), "");
+}
+
+TEST_F(IoLock, DeleteReleasesTheDeletedFilesLockOnly) {
+    ChildResult r = in_dir([] {
+        std::FILE* s = nullptr;
+        for (const char* name : {"a", "b"}) {
+            io(OPEN_WRITE, &s, name);
+            io(CLOSE, &s, name);
+        }
+        io(DELETE, &s, "a");
+        say(lock_state("a.out") + " " + lock_state("b.out"));
+        io(OPEN_WRITE, &s, "a");
+        io(CLOSE, &s, "a");
+        say(lock_state("a.out") + " " + lock_state("b.out"));
+    });
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, "missing locked\nlocked locked\n");
+}
+
+// A built name of the longest length is kept whole: the same name less its
+// last character is another file, locked of its own.
+TEST_F(IoLock, ANameOfTheFullLengthIsHeldWhole) {
+    const std::string longest = "x." + std::string(253, 'n');
+    const std::string shorter = longest.substr(0, longest.size() - 1);
+    ASSERT_EQ(longest.size(), 255u);
+    ChildResult r = in_dir([&] {
+        std::FILE* s = nullptr;
+        for (const std::string& name : {longest, shorter}) {
+            io(OPEN_WRITE, &s, name.c_str());
+            io(CLOSE, &s, name.c_str());
+        }
+        say(describe(0) + "\n" + describe(1));
+        say(lock_state(longest) + " " + lock_state(shorter));
+    });
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, longest + " 1 0 1 closed\n" + shorter + " 1 0 1 closed\nlocked locked\n");
 }
 
 // A file system that gives no lock, or a lock's own open that fails, once:
