@@ -325,10 +325,12 @@ int print_to_stream(std::FILE* stream, const char* format, std::va_list args) {
 int tavo_vfprintf(std::FILE* stream, const char* format, std::va_list args) {
     // A flush that fails inside the C library's write of a line-buffered
     // stream (a terminal's) may still give the whole count: then only the
-    // error indicator tells that the text is lost.
-    const bool clean = !std::ferror(stream);
+    // error indicator tells that the text is lost. The indicator is read
+    // without the stream's lock, a flag test inlined: the run has one thread,
+    // and this is on the path of every line a program prints.
+    const bool clean = !ferror_unlocked(stream);
     int n = print_to_stream(stream, format, args);
-    return n >= 0 && clean && std::ferror(stream) ? -1 : n;
+    return n >= 0 && clean && ferror_unlocked(stream) ? -1 : n;
 }
 
 int tavo_fprintf(std::FILE* stream, const char* format, ...) {

@@ -29,9 +29,10 @@ int f1printf(std::FILE* stream, const char* format, ...) {
 void f1write(std::FILE* stream, const char* bytes, std::size_t count) {
     if (!stream || count == 0) return;
     // The whole count does not prove the bytes went out: a failed flush inside
-    // a line-buffered write shows only in the error indicator.
-    const bool clean = !std::ferror(stream);
-    if (std::fwrite(bytes, 1, count, stream) != count || (clean && std::ferror(stream)))
+    // a line-buffered write shows only in the error indicator (read without
+    // the stream's lock, as in tavo_vfprintf: one thread, a call per line).
+    const bool clean = !ferror_unlocked(stream);
+    if (std::fwrite(bytes, 1, count, stream) != count || (clean && ferror_unlocked(stream)))
         fail("\nTAVO Run Time Error:        (f1print)\n", " writing in I/O was not successful\n");
 }
 
