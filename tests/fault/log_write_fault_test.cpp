@@ -10,7 +10,7 @@
 
 #include "support/capture.h"
 #include "support/program_output.h"
-#include "support/syscall_fault.h"
+#include "support/strace.h"
 
 namespace fs = std::filesystem;
 

@@ -1,5 +1,5 @@
-// Failing the calling process's system calls on one file, as a machine fails them (strace's fault injection).
-#include "syscall_fault.h"
+// strace for the tests: where it is, its presence check, the parser of its write trace and its fault injection.
+#include "strace.h"
 
 #include "capture.h"
 

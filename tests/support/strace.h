@@ -1,6 +1,6 @@
-// Failing the calling process's system calls on one file, as a machine fails them (strace's fault injection).
-#ifndef TAVO_TESTS_SYSCALL_FAULT_H
-#define TAVO_TESTS_SYSCALL_FAULT_H
+// strace for the tests: where it is, its presence check, the parser of its write trace and its fault injection.
+#ifndef TAVO_TESTS_STRACE_H
+#define TAVO_TESTS_STRACE_H
 
 #include <cstddef>
 #include <string>
