@@ -102,23 +102,28 @@ protected:
         ASSERT_TRUE(normal.run.exited);
         ASSERT_EQ(normal.run.status, 0) << normal.run.err;
     }
-    // Refused at start-up: status 1, the stderr given, nothing on stdout and no file made.
-    void expect_refused(const FolderRun& r, const std::string& err) const {
+    // Refused at start-up: status 1 and no file made. A file that the run opened would have taken the closed
+    // descriptor, and that stream's bytes with it. What the closed stream's capture holds proves nothing: it stays
+    // empty, whatever the run writes (run_command_with_closed); the open stream's is the caller's to check.
+    void expect_refused(const FolderRun& r) const {
         ASSERT_TRUE(r.run.exited) << "ended by signal " << r.run.status;
         EXPECT_EQ(r.run.status, 1);
-        EXPECT_EQ(r.run.err, err);
-        EXPECT_EQ(r.run.out, "");
         EXPECT_EQ(r.names(), inputs());
     }
 };
 
 TEST_P(ClosedStream, StandardOutputClosedIsRefusedBeforeAnyFileIsOpened) {
     expect_normal(row().normal);
-    expect_refused(row().no_output, ping_list_of(row().normal.run.err) + refusal + trailer + notice);
+    expect_refused(row().no_output);
+    EXPECT_EQ(row().no_output.run.err, ping_list_of(row().normal.run.err) + refusal + trailer + notice);
 }
 
+// Quenby's run is the one that shows the refusal: it creates its log before its title banner, so that a closed
+// standard error would let the log take descriptor 2 and the run go on. The other seven open no file before the
+// banner, whose checked print to the closed stream ends them with status 1 anyway.
 TEST_P(ClosedStream, StandardErrorClosedEndsWithStatusOneAndNoFile) {
-    expect_refused(row().no_error, "");
+    expect_refused(row().no_error);
+    EXPECT_EQ(row().no_error.run.out, "");
 }
 
 TEST_P(ClosedStream, StandardInputClosedChangesNoByte) {
@@ -132,7 +137,8 @@ TEST_P(ClosedStream, StandardInputClosedChangesNoByte) {
 // /dev/null takes descriptor 0, and the standard output is still seen closed.
 TEST_P(ClosedStream, StandardInputAndOutputClosedIsRefusedAsOutputClosed) {
     expect_normal(row().normal);
-    expect_refused(row().no_input_or_output, ping_list_of(row().normal.run.err) + refusal + trailer + notice);
+    expect_refused(row().no_input_or_output);
+    EXPECT_EQ(row().no_input_or_output.run.err, ping_list_of(row().normal.run.err) + refusal + trailer + notice);
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, ClosedStream, ::testing::ValuesIn(programs),

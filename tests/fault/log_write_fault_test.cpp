@@ -10,7 +10,7 @@
 
 #include "support/capture.h"
 #include "support/program_output.h"
-#include "support/syscall_fault.h"
+#include "support/strace.h"
 
 namespace fs = std::filesystem;
 
@@ -30,11 +30,11 @@ std::string trailer(const std::string& phase) { return "\n\n ****  ERROR detecte
 const std::string phase_3 = trailer("during the 1st part of the initialization of the simulation.");
 const std::string phase_7 = trailer("during the execution of the TAVO exit code.");
 
-// What a run left: its streams, its log and the sizes of its writes to the log.
+// What a run left: its streams, its log and its writes to the log.
 struct LogRun {
     ChildResult result;
     std::string log;
-    std::vector<std::size_t> writes;
+    std::vector<TracedWrite> writes;
 };
 
 // Quenby in a folder of its own, its log's stream on a 256-byte buffer, with the n-th write to the log failed with
@@ -50,7 +50,7 @@ LogRun run_with_small_log_buffer(int n) {
     LogRun r;
     r.result = run_command(argv, dir);
     r.log = read_file(dir + "/Quenby.log");
-    for (const TracedWrite& w : traced_writes(read_file(dir + "/trace.txt"))) r.writes.push_back(w.size);
+    r.writes = traced_writes(read_file(dir + "/trace.txt"));
     fs::remove_all(dir);
     return r;
 }
@@ -81,12 +81,15 @@ TEST(LogWriteFault, EveryFailureEndsTheRunWithItsBlock) {
     ASSERT_EQ(normal.result.status, 0) << normal.result.err;
     // The buffer holds a piece of the log: it goes out in writes of 256 bytes.
     ASSERT_GT(normal.writes.size(), 3u);
-    ASSERT_EQ(normal.writes[0], 256u);
+    ASSERT_EQ(normal.writes[0].size, 256u);
     for (const LogFault& f : log_faults) {
         SCOPED_TRACE(f.what);
         const int n = f.write ? f.write : static_cast<int>(normal.writes.size());
         const LogRun r = run_with_small_log_buffer(n);
         ASSERT_TRUE(r.result.exited) << "ended by signal " << r.result.status;
+        // The write that strace failed is the n-th of the trace: the two count alike.
+        ASSERT_GE(r.writes.size(), static_cast<std::size_t>(n));
+        EXPECT_TRUE(r.writes[n - 1].failed) << "write " << n << " to the log went through";
         EXPECT_EQ(r.result.status, 1);
         EXPECT_EQ(r.result.err.find("Normal Termination"), std::string::npos);
         const std::size_t kept = normal.result.err.find(f.stops_at);
@@ -100,9 +103,9 @@ TEST(LogWriteFault, EveryFailureEndsTheRunWithItsBlock) {
         // The log is the normal one with one piece cut out where the failed write began: its bytes, and the rest of
         // the print that it failed, which the C library gives up.
         std::size_t at = 0;
-        for (int k = 1; k < n; ++k) at += normal.writes[k - 1];
+        for (int k = 1; k < n; ++k) at += normal.writes[k - 1].size;
         const std::string log = mask_stopwatch_text(r.log), normal_log = mask_stopwatch_text(normal.log);
-        ASSERT_LE(log.size() + normal.writes[n - 1], normal_log.size());
+        ASSERT_LE(log.size() + normal.writes[n - 1].size, normal_log.size());
         EXPECT_EQ(log.substr(0, at), normal_log.substr(0, at));
         EXPECT_EQ(log.substr(at), normal_log.substr(normal_log.size() - (log.size() - at)));
     }

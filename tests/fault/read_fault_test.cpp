@@ -17,7 +17,7 @@
 #include "support/at_once.h"
 #include "support/capture.h"
 #include "support/program_output.h"
-#include "support/syscall_fault.h"
+#include "support/strace.h"
 
 namespace fs = std::filesystem;
 

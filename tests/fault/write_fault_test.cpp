@@ -13,6 +13,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -20,7 +21,7 @@
 #include "support/at_once.h"
 #include "support/capture.h"
 #include "support/program_output.h"
-#include "support/syscall_fault.h"
+#include "support/strace.h"
 
 namespace fs = std::filesystem;
 
@@ -46,29 +47,23 @@ const char phase_7[] = "during the execution of the TAVO exit code.";
 
 std::string trailer(const std::string& phase) { return "\n\n ****  ERROR detected " + phase + "\n\n"; }
 
-// What a run left on its two streams.
-using Run = ChildResult;
-
 // Runs argv in a new folder (with the program's data file copied in) and its streams in out.txt and err.txt there,
 // so that strace can tell the two apart by their paths.
-Run run_in_folder(const std::string& program, const std::vector<std::string>& argv, const std::string& dir) {
+ChildResult run_in_folder(const std::string& program, const std::vector<std::string>& argv, const std::string& dir) {
     if (program == "Quenby")
         fs::copy_file(fs::path(PROGRAM_SOURCE_DIR) / "Quenby/mypwl.in", fs::path(dir) / "mypwl.in");
     return run_command_to_files(argv, dir, dir + "/out.txt", dir + "/err.txt");
 }
 
-// One write(2) of a normal run: its descriptor and the bytes it wrote.
-using Write = TracedWrite;
-
 // A normal run under strace and its writes to the two streams, in their order.
 struct Reference {
-    Run run;
-    std::vector<Write> writes;
+    ChildResult run;
+    std::vector<TracedWrite> writes;
 
     // The bytes that the descriptor of_fd had received before the n-th write (from 1) to fd.
     std::size_t before(int fd, int n, int of_fd) const {
         std::size_t bytes = 0;
-        for (const Write& w : writes) {
+        for (const TracedWrite& w : writes) {
             if (w.fd == fd && --n == 0) return bytes;
             if (w.fd == of_fd) bytes += w.size;
         }
@@ -76,10 +71,10 @@ struct Reference {
     }
     int count(int fd) const {
         return static_cast<int>(
-            std::count_if(writes.begin(), writes.end(), [&](const Write& w) { return w.fd == fd; }));
+            std::count_if(writes.begin(), writes.end(), [&](const TracedWrite& w) { return w.fd == fd; }));
     }
     std::size_t size_of(int fd, int n) const {
-        for (const Write& w : writes)
+        for (const TracedWrite& w : writes)
             if (w.fd == fd && --n == 0) return w.size;
         return 0;
     }
@@ -107,23 +102,49 @@ Reference reference_run(const std::string& program, const std::string& buffering
                                       "signal=none", "-s", "0"},
                                      program_command(program, buffering)),
                             dir);
-    for (const Write& w : traced_writes(read_file(dir + "/trace.txt")))
+    for (const TracedWrite& w : traced_writes(read_file(dir + "/trace.txt")))
         if (w.fd == 1 || w.fd == 2) ref.writes.push_back(w);
     fs::remove_all(dir);
     return ref;
 }
 
-// The program run with its n-th write to fd (1 or 2) failed with EIO or, when size_limit is not 0, under a limit of
-// that many bytes on the size of its files: the kernel fails a write past it (EFBIG), as a quota does.
-Run faulted_run(const std::string& program, int fd, int n, const std::string& buffering = "",
-                std::size_t size_limit = 0) {
+// strace fails the n-th write (from 1) to fd (1 or 2) with EIO.
+struct FailedWrite {
+    int fd;
+    int n;
+};
+
+// A limit of that many bytes on the size of the program's files: the kernel fails a write past it (EFBIG), as a
+// quota does.
+struct FileSizeLimit {
+    std::size_t bytes;
+};
+
+// How a case fails a write.
+using Fault = std::variant<FailedWrite, FileSizeLimit>;
+
+// The command that puts the fault on a run in dir, before the program's.
+std::vector<std::string> fault_command(const Fault& fault, const std::string& dir) {
+    if (const auto* limit = std::get_if<FileSizeLimit>(&fault))
+        return {prlimit, "--fsize=" + std::to_string(limit->bytes)};
+    const FailedWrite& failed = std::get<FailedWrite>(fault);
+    return {strace_path, "-qq", "-o", "/dev/null", "-P", dir + (failed.fd == 1 ? "/out.txt" : "/err.txt"), "-e",
+            "trace=write", "-e", "inject=write:error=EIO:when=" + std::to_string(failed.n)};
+}
+
+// The fault in words, for the trace of a failed case.
+std::string describe(const Fault& fault) {
+    if (const auto* limit = std::get_if<FileSizeLimit>(&fault))
+        return "with its files limited to " + std::to_string(limit->bytes) + " bytes";
+    const FailedWrite& failed = std::get<FailedWrite>(fault);
+    return "with write " + std::to_string(failed.n) + " to " + (failed.fd == 1 ? "stdout" : "stderr") + " failed";
+}
+
+// The program run under the fault, its standard output buffered as stdbuf's option buffering says.
+ChildResult faulted_run(const std::string& program, const Fault& fault, const std::string& buffering) {
     const std::string dir = fs::canonical(make_temp_dir()).string();
-    const std::vector<std::string> fault =
-        size_limit ? std::vector<std::string>{prlimit, "--fsize=" + std::to_string(size_limit)}
-                   : std::vector<std::string>{strace_path, "-qq", "-o", "/dev/null", "-P",
-                                              dir + (fd == 1 ? "/out.txt" : "/err.txt"), "-e", "trace=write", "-e",
-                                              "inject=write:error=EIO:when=" + std::to_string(n)};
-    Run r = run_in_folder(program, prefixed(fault, program_command(program, buffering)), dir);
+    ChildResult r =
+        run_in_folder(program, prefixed(fault_command(fault, dir), program_command(program, buffering)), dir);
     fs::remove_all(dir);
     return r;
 }
@@ -240,12 +261,11 @@ enum Group { LAST_ERROR_WRITE, QUENBY_ERROR_WRITE, OUTPUT_WRITE, EVENT_WRITE, BU
 struct Case {
     Group group;
     std::string program;
-    int fd, write;
+    Fault fault;
+    std::string buffering = "";  // stdbuf's option for standard output; "" for none
     std::string expected_err;
     std::size_t expected_out;  // standard output holds this many bytes of the normal run's
-    Run run;
-    std::string buffering;   // stdbuf's option for standard output; "" for none
-    std::size_t size_limit;  // the limit on the size of the program's files; 0: write is failed instead
+    ChildResult run = {};      // what the run left, once made
 };
 
 std::string ending_text(const std::string& program, const Ending& e) {
@@ -286,7 +306,7 @@ const Sweep& sweep() {
         for (const UpdateBuffering& b : update_bufferings) {
             const char* buffering = b.option;
             const Reference& ref = s.buffered[buffering] = reference_run("update", buffering);
-            const Run& normal = s.references["update"].run;
+            const ChildResult& normal = s.references["update"].run;
             // The buffering changes how the bytes go out, not what they are.
             if (!ref.run.exited || ref.run.status != 0 || ref.run.out != normal.out ||
                 mask_stopwatch_text(ref.run.err) != mask_stopwatch_text(normal.err)) {
@@ -295,16 +315,16 @@ const Sweep& sweep() {
                 return s;
             }
         }
-        auto add = [&](Group g, const std::string& p, int fd, int n, const std::string& err, std::size_t out) {
-            s.cases.push_back({g, p, fd, n, err, out, {}, "", 0});
-        };
         // The last write to standard error of every program is its "Normal Termination" banner.
         for (const char* p : programs) {
             const Reference& ref = s.references[p];
             const int last = ref.count(2);
-            add(LAST_ERROR_WRITE, p, 2, last,
-                ref.run.err.substr(0, ref.before(2, last, 2)) + ending_text(p, {f1print_block, phase_7, false}),
-                ref.run.out.size());
+            s.cases.push_back({.group = LAST_ERROR_WRITE,
+                               .program = p,
+                               .fault = FailedWrite{.fd = 2, .n = last},
+                               .expected_err = ref.run.err.substr(0, ref.before(2, last, 2)) +
+                                               ending_text(p, {f1print_block, phase_7, false}),
+                               .expected_out = ref.run.out.size()});
         }
         // Every write of Quenby to standard error.
         const Reference& quenby = s.references["Quenby"];
@@ -323,7 +343,11 @@ const Sweep& sweep() {
                            ending_text("Quenby", st->ending);
             else
                 expected = err.substr(0, at) + ending_text("Quenby", st->ending);
-            add(QUENBY_ERROR_WRITE, "Quenby", 2, n, expected, st->whole_output ? quenby.run.out.size() : 0);
+            s.cases.push_back({.group = QUENBY_ERROR_WRITE,
+                               .program = "Quenby",
+                               .fault = FailedWrite{.fd = 2, .n = n},
+                               .expected_err = expected,
+                               .expected_out = st->whole_output ? quenby.run.out.size() : 0});
         }
         // Every write of update's event stream. The error path flushes what the steps before printed on stdout.
         const Reference& update = s.references["update"];
@@ -337,16 +361,24 @@ const Sweep& sweep() {
                 std::string expected = update.run.err.substr(0, at) + ending_text("update", {f1print_block, phase, true});
                 if (n == e.first && update.run.err.compare(at, std::strlen(e.starts), e.starts) != 0)
                     expected = "write " + std::to_string(n) + " no longer begins with the stretch's text";
-                // The header's 15 lines, then one line a step.
-                add(EVENT_WRITE, "update", 2, n, expected,
-                    loop < 0 ? 0 : bytes_of_lines(update.run.out, 15 + std::min(loop, 101)));
+                s.cases.push_back({.group = EVENT_WRITE,
+                                   .program = "update",
+                                   .fault = FailedWrite{.fd = 2, .n = n},
+                                   .expected_err = expected,
+                                   // The header's 15 lines, then one line a step.
+                                   .expected_out =
+                                       loop < 0 ? 0 : bytes_of_lines(update.run.out, 15 + std::min(loop, 101))});
             }
         // A few writes of Quenby and update to standard output: stdout keeps the writes before the failed one.
         for (const OutputCase& c : output_cases) {
             const Reference& ref = s.references[c.program];
             const int n = c.write ? c.write : ref.count(1);
-            add(OUTPUT_WRITE, c.program, 1, n,
-                ref.run.err.substr(0, ref.before(1, n, 2)) + ending_text(c.program, c.ending), ref.before(1, n, 1));
+            s.cases.push_back({.group = OUTPUT_WRITE,
+                               .program = c.program,
+                               .fault = FailedWrite{.fd = 1, .n = n},
+                               .expected_err =
+                                   ref.run.err.substr(0, ref.before(1, n, 2)) + ending_text(c.program, c.ending),
+                               .expected_out = ref.before(1, n, 1)});
         }
         // Writes to a standard output buffered by line or not at all.
         for (const UpdateBuffering& b : update_bufferings) {
@@ -365,22 +397,32 @@ const Sweep& sweep() {
                 const std::string expected =
                     ref.run.err.substr(0, ref.before(1, n, 2)) +
                     ending_text("update", {f1print_block, output_phase(ref.run.out, at), true});
-                s.cases.push_back({BUFFERED_OUTPUT_WRITE, "update", 1, n, expected, at, {}, buffering, 0});
+                s.cases.push_back({.group = BUFFERED_OUTPUT_WRITE,
+                                   .program = "update",
+                                   .fault = FailedWrite{.fd = 1, .n = n},
+                                   .buffering = buffering,
+                                   .expected_err = expected,
+                                   .expected_out = at});
             }
         }
         // Quenby writes nothing on standard error from its header to its run summary. The limit on the size of its
-        // files lies above those of its log and its standard error; a limit of 0 stands for strace's fault.
+        // files lies above those of its log and its standard error; the first line, at byte 0, is failed by strace.
         const std::string& out = quenby.run.out;
         for (int line : quenby_failed_lines) {
             const int kept = (line ? line : static_cast<int>(std::count(out.begin(), out.end(), '\n'))) - 1;
             const std::size_t at = bytes_of_lines(out, kept);
             const std::string expected =
                 err.substr(0, summary) + ending_text("Quenby", {f1print_block, output_phase(out, at), true});
-            s.cases.push_back({BUFFERED_OUTPUT_WRITE, "Quenby", 1, kept ? 0 : 1, expected, at, {}, "-oL", at});
+            s.cases.push_back({.group = BUFFERED_OUTPUT_WRITE,
+                               .program = "Quenby",
+                               .fault = kept ? Fault{FileSizeLimit{.bytes = at}} : Fault{FailedWrite{.fd = 1, .n = 1}},
+                               .buffering = "-oL",
+                               .expected_err = expected,
+                               .expected_out = at});
         }
         for_each_at_once(s.cases.size(), at_once, [&](std::size_t i) {
             const Case& c = s.cases[i];
-            s.cases[i].run = faulted_run(c.program, c.fd, c.write, c.buffering, c.size_limit);
+            s.cases[i].run = faulted_run(c.program, c.fault, c.buffering);
         });
         return s;
     }();
@@ -388,10 +430,7 @@ const Sweep& sweep() {
 }
 
 void expect_case(const Case& c) {
-    SCOPED_TRACE(c.program + (c.buffering.empty() ? "" : " under stdbuf " + c.buffering) +
-                 (c.size_limit ? " with its files limited to " + std::to_string(c.size_limit) + " bytes"
-                               : " with write " + std::to_string(c.write) + " to " +
-                                     (c.fd == 1 ? "stdout" : "stderr") + " failed"));
+    SCOPED_TRACE(c.program + (c.buffering.empty() ? "" : " under stdbuf " + c.buffering) + " " + describe(c.fault));
     const std::string& normal_out = sweep().references.at(c.program).run.out;
     ASSERT_TRUE(c.run.exited) << "ended by signal " << c.run.status;
     EXPECT_EQ(c.run.status, 1);

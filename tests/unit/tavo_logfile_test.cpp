@@ -17,7 +17,7 @@
 #include "Resource/read.h"
 #include "program.h"
 #include "support/capture.h"
-#include "support/syscall_fault.h"
+#include "support/strace.h"
 
 namespace {
 

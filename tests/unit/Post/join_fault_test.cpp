@@ -9,7 +9,7 @@
 
 #include "join_fixture.h"
 #include "support/capture.h"
-#include "support/syscall_fault.h"
+#include "support/strace.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 
 #include "io_fixture.h"
 #include "support/capture.h"
-#include "support/syscall_fault.h"
+#include "support/strace.h"
 
 using namespace io_test;
 

@@ -2,6 +2,7 @@
 #include "Resource/standard_streams.h"
 
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,8 @@ struct ClosedCase {
     const char* found;  // the check's result, then the three descriptors after it
     int lowest_free;    // after it: 1 or 2, or 3 for the first beyond the standard ones
 };
+
+void PrintTo(const ClosedCase& c, std::ostream* os) { *os << c.name; }
 
 class HoldStandardStreams : public ::testing::TestWithParam<ClosedCase> {};
 

@@ -1,8 +1,9 @@
-// Failing the calling process's system calls on one file, as a machine fails them (strace's fault injection).
-#include "syscall_fault.h"
+// strace for the tests: where it is, its presence check, the parser of its write trace and its fault injection.
+#include "strace.h"
 
 #include "capture.h"
 
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -22,10 +23,16 @@ std::string strace_missing() {
 std::vector<TracedWrite> traced_writes(const std::string& trace) {
     std::vector<TracedWrite> writes;
     for (const std::string& line : split_lines(trace)) {
+        // A write's line is 'write(1, ""..., 256)   = R', its result R the count,
+        // or -1 and the errno's name, or ? when the process ended inside it.
         int fd = -1;
-        const std::size_t result = line.rfind("= ");
+        const std::size_t result = line.rfind(" = ");
         if (std::sscanf(line.c_str(), "write(%d,", &fd) != 1 || result == std::string::npos) continue;
-        writes.push_back({fd, std::stoul(line.substr(result + 2))});
+        const char* count = line.c_str() + result + 3;
+        if (std::isdigit(static_cast<unsigned char>(*count)))
+            writes.push_back({fd, std::stoul(count), false});
+        else
+            writes.push_back({fd, 0, true});
     }
     return writes;
 }

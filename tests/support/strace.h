@@ -1,6 +1,6 @@
-// Failing the calling process's system calls on one file, as a machine fails them (strace's fault injection).
-#ifndef TAVO_TESTS_SYSCALL_FAULT_H
-#define TAVO_TESTS_SYSCALL_FAULT_H
+// strace for the tests: where it is, its presence check, the parser of its write trace and its fault injection.
+#ifndef TAVO_TESTS_STRACE_H
+#define TAVO_TESTS_STRACE_H
 
 #include <cstddef>
 #include <string>
@@ -12,14 +12,20 @@ extern const char strace_path[];
 // "" when strace is there, else the reason a test that needs it fails with.
 std::string strace_missing();
 
-// One write(2) of a traced run: its descriptor and the count it returned.
+// One write(2) of a traced run: its descriptor, the count it returned, and
+// whether it returned none: it failed ("= -1 EIO", say), and so moved no
+// bytes, or the process ended inside it ("= ?"). The count is then 0.
 struct TracedWrite {
     int fd;
     std::size_t size;
+    bool failed;
 };
 
 // The writes that a trace of strace's (-e trace=write -s 0) records, in their
-// order; the lines of other calls are skipped.
+// order, failed ones too, so that the n-th is the one that strace's
+// inject=...:when=n counts as n; the lines of other calls are skipped. The
+// trace is of one process (no -f), whose calls strace never splits into an
+// "<unfinished ...>" line and a "<... write resumed>" one.
 std::vector<TracedWrite> traced_writes(const std::string& trace);
 
 // Attaches strace to the calling process with the given injections, each the
