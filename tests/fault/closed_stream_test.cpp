@@ -45,7 +45,7 @@ FolderRun run_with_closed(const std::string& program, const std::vector<int>& cl
     for (const std::string& input : inputs_of(program))
         fs::copy_file(fs::path(PROGRAM_SOURCE_DIR) / program / input, fs::path(dir) / input);
     FolderRun r;
-    r.run = run_command_with_closed({std::string(PROGRAM_DIR) + "/" + program}, dir, closed);
+    r.run = run_command({std::string(PROGRAM_DIR) + "/" + program}, in_folder(dir).closing(closed));
     r.digests = run_digests(r.run.out, r.run.err, dir);
     fs::remove_all(dir);
     return r;

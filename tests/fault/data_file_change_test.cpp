@@ -29,7 +29,7 @@ ChangedRun run_changed(const std::string& changed, const std::string& original =
     ChangedRun r;
     r.result = run_command({"/usr/bin/env", "LD_PRELOAD=" CHANGE_AT_REWIND_LIBRARY, "TAVO_CHANGE_FILE=mypwl.in",
                             "TAVO_CHANGE_TO=changed.in", "TAVO_CHANGE_MARK=changed.mark", program},
-                           dir);
+                           in_folder(dir));
     r.change_made = fs::exists(dir + "/changed.mark");
     fs::remove_all(dir);
     return r;

@@ -48,7 +48,7 @@ LogRun run_with_small_log_buffer(int n) {
     argv.insert(argv.end(), {"-E", "LD_PRELOAD=" SMALL_BUFFER_LIBRARY, "-E", "TAVO_SMALL_BUFFER_FILE=Quenby.log", "-E",
                              "TAVO_SMALL_BUFFER_SIZE=256", program});
     LogRun r;
-    r.result = run_command(argv, dir);
+    r.result = run_command(argv, in_folder(dir));
     r.log = read_file(dir + "/Quenby.log");
     for (const TracedWrite& w : traced_writes(read_file(dir + "/trace.txt"))) r.writes.push_back(w.size);
     fs::remove_all(dir);

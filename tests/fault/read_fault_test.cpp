@@ -82,7 +82,7 @@ Outcome run_traced(const Target& t, const std::string& inject, std::string* fold
     }
     argv.push_back(std::string(PROGRAM_DIR) + "/" + t.program);
     Outcome o;
-    o.result = run_command(argv, dir);
+    o.result = run_command(argv, in_folder(dir));
     o.log = read_file(dir + "/" + t.program + ".log");
     for (const std::string& k : t.kept)
         o.kept[k] = fs::is_regular_file(fs::path(dir) / k) ? std::optional<std::string>(read_file(dir + "/" + k))

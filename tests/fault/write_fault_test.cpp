@@ -54,7 +54,7 @@ using Run = ChildResult;
 Run run_in_folder(const std::string& program, const std::vector<std::string>& argv, const std::string& dir) {
     if (program == "Quenby")
         fs::copy_file(fs::path(PROGRAM_SOURCE_DIR) / "Quenby/mypwl.in", fs::path(dir) / "mypwl.in");
-    return run_command_to_files(argv, dir, dir + "/out.txt", dir + "/err.txt");
+    return run_command(argv, in_folder(dir).stdout_to(ToPath{dir + "/out.txt"}).stderr_to(ToPath{dir + "/err.txt"}));
 }
 
 // One write(2) of a normal run: its descriptor and the bytes it wrote.

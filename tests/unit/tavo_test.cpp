@@ -331,7 +331,7 @@ TEST(EndHandlers, NoNormalTerminationAfterAFailedWrite) {
             tavo_atexit(lost_output_handler);
             run_exit(0);
         },
-        "/dev/full");
+        ChildOptions().stdout_to(ToPath{"/dev/full"}));
     ASSERT_TRUE(r.exited);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err.find("Normal Termination"), std::string::npos);

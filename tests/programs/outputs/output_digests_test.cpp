@@ -105,7 +105,7 @@ DigestedRun digested_run(const ProgramDigests& p) {
         const std::string source = std::string(PROGRAM_SOURCE_DIR) + "/" + p.program + "/" + input;
         EXPECT_TRUE(write_file(dir + "/" + input, read_file(source))) << source;
     }
-    const ChildResult r = run_program(std::string(PROGRAM_DIR) + "/" + p.program, dir);
+    const ChildResult r = run_command({std::string(PROGRAM_DIR) + "/" + p.program}, in_folder(dir));
     return {r.exited, r.status, run_digests(r.out, r.err, dir)};
 }
 

@@ -334,7 +334,7 @@ TEST(Tool, TheBandToolMeasuresTheFundamentalAgainstTheHarmonic) {
 TEST(Tool, AFailedFlushAtTheEndOfARunEndsTheRun) {
     const std::string dir = make_temp_dir();
     ASSERT_EQ(symlink("/dev/full", (dir + "/lodric.out").c_str()), 0);
-    const ChildResult r = run_program(program, dir);
+    const ChildResult r = run_command({program}, in_folder(dir));
     ASSERT_TRUE(r.exited);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");

@@ -35,12 +35,12 @@ protected:
         std::fclose(f);
     }
     // Runs body inside the scratch directory.
-    ChildResult in_dir(const std::function<void()>& body, const std::string& stdout_path = "") const {
+    ChildResult in_dir(const std::function<void()>& body, const StreamTarget& out = Captured{}) const {
         std::string where = dir;
         return run_in_child([&] {
             enter(where);
             body();
-        }, stdout_path);
+        }, ChildOptions().stdout_to(out));
     }
 };
 
@@ -372,7 +372,7 @@ TEST_F(IoManager, TheErrorOfAReadOrProcessStreamDoesNotFailTheClose) {
             closed = io(CLOSE, &s, "stdout");
             std::fputs((std::to_string(closed) + " " + describe(1) + "\n").c_str(), stderr);
         },
-        "/dev/full");
+        ToPath{"/dev/full"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "read failed\n1 folder.in 1 1 0 closed\nflush failed\n1 stdout 1 0 1 closed\n");
 }
@@ -383,7 +383,7 @@ TEST_F(IoManager, AFailedFlushIsReportedFirst) {
             std::fputs("pending", stdout);
             io(QUERY, nullptr, "x");
         },
-        "/dev/full");
+        ChildOptions().stdout_to(ToPath{"/dev/full"}));
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err,
               "\nTAVO Run Time Error:        (I/O manager for fft)\n"
