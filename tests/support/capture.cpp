@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -24,10 +25,12 @@ std::string slurp_fd(int fd) {
     return text;
 }
 
-int temp_fd() {
+// A new temporary file, already gone from its folder and closed at any exec,
+// so that it reaches no other child of the test.
+int capture_fd() {
     char name[] = "/tmp/tavo_capture_XXXXXX";
-    int fd = mkstemp(name);
-    unlink(name);
+    const int fd = mkostemp(name, O_CLOEXEC);
+    if (fd >= 0) unlink(name);
     return fd;
 }
 
@@ -54,6 +57,25 @@ int stream_fd(const StreamTarget& target, int capture_fd) {
     return capture_fd;
 }
 
+// Closes the descriptors from first to last (both included) in the child,
+// one by one up to open_max where the kernel has no close_range.
+void close_between(unsigned first, unsigned last, long open_max) {
+    if (close_range(first, last, 0) == 0) return;
+    for (long fd = first; fd <= static_cast<long>(last) && fd < open_max; ++fd) close(static_cast<int>(fd));
+}
+
+// Closes every descriptor above 2 but those of kept (increasing, each above
+// 2) in a child about to execute; it allocates nothing, as the child of a
+// process with threads must not.
+void close_all_but(const std::vector<int>& kept, long open_max) {
+    unsigned first = 3;
+    for (int fd : kept) {
+        if (static_cast<unsigned>(fd) > first) close_between(first, static_cast<unsigned>(fd) - 1, open_max);
+        first = static_cast<unsigned>(fd) + 1;
+    }
+    close_between(first, ~0U, open_max);
+}
+
 // argv as execv takes it, built before the fork, so that the child only
 // sets up its descriptors and executes.
 std::vector<char*> exec_arguments(const std::vector<std::string>& argv) {
@@ -72,8 +94,8 @@ struct ChildStart {
     static StartedChild start(const std::function<void()>& child, const ChildOptions& options) {
         std::fflush(nullptr);
         StartedChild started;
-        if (std::holds_alternative<Captured>(options.out)) started.out_fd_ = temp_fd();
-        if (std::holds_alternative<Captured>(options.err)) started.err_fd_ = temp_fd();
+        if (std::holds_alternative<Captured>(options.out)) started.out_fd_ = capture_fd();
+        if (std::holds_alternative<Captured>(options.err)) started.err_fd_ = capture_fd();
         started.out_path_ = path_of(options.out);
         started.err_path_ = path_of(options.err);
         started.pid = fork();
@@ -85,6 +107,10 @@ struct ChildStart {
             dup2(out, 1);
             dup2(err, 2);
             dup2(in, 0);
+            // The descriptors opened for the streams are theirs now; a test's own stays the test's.
+            for (int fd : {std::holds_alternative<ToDescriptor>(options.out) ? -1 : out,
+                           std::holds_alternative<ToDescriptor>(options.err) ? -1 : err, in})
+                if (fd > 2) close(fd);
             if (!options.folder.empty() && chdir(options.folder.c_str()) != 0) _exit(127);
             for (int fd : options.closed) close(fd);
             child();
@@ -157,10 +183,17 @@ ChildResult run_in_child(const std::function<void()>& body, const ChildOptions& 
 
 StartedChild start_command(const std::vector<std::string>& argv, const ChildOptions& options) {
     const std::vector<char*> args = exec_arguments(argv);
+    std::vector<int> kept;
+    for (int fd : options.kept)
+        if (fd > 2) kept.push_back(fd);
+    std::sort(kept.begin(), kept.end());
+    kept.erase(std::unique(kept.begin(), kept.end()), kept.end());
+    const long open_max = sysconf(_SC_OPEN_MAX);
     return ChildStart::start(
         [&] {
-            for (int fd : options.kept)
+            for (int fd : kept)
                 if (fcntl(fd, F_SETFD, 0) != 0) _exit(127);
+            close_all_but(kept, open_max);
             execv(args[0], args.data());
             _exit(127);
         },
