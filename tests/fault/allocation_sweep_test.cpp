@@ -21,6 +21,7 @@
 
 #include "support/capture.h"
 #include "support/program_output.h"
+#include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -295,9 +296,9 @@ private:
 };
 
 TEST(AllocationSweep, EveryProgramEndsCleanlyWhateverAllocationFails) {
-    char name[] = "/tmp/tavo_sweep_XXXXXX";
-    ASSERT_NE(mkdtemp(name), nullptr);
-    const fs::path root = name;
+    // Kept when the sweep fails: its failures name run folders in it.
+    const TempFolder root_folder(TempFolder::OnFailure::keep);
+    const fs::path root = root_folder.path();
     AllocationSweep sweep(root);
     for (const SweptProgram& p : swept_programs) {
         const bool built = fs::exists(fs::path(PROGRAM_DIR) / p.name);
@@ -318,7 +319,6 @@ TEST(AllocationSweep, EveryProgramEndsCleanlyWhateverAllocationFails) {
         EXPECT_GT(sweep.through_at(p), 1) << sweep.name(p) << " had no allocation refused";
     }
     std::printf("sweep wall time %.1f s\n", seconds);
-    if (!HasFailure()) fs::remove_all(root);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "support/capture.h"
 #include "support/program_output.h"
 #include "support/syscall_fault.h"
+#include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -40,7 +41,8 @@ struct LogRun {
 // Quenby in a folder of its own, its log's stream on a 256-byte buffer, with the n-th write to the log failed with
 // EIO (none when n is 0).
 LogRun run_with_small_log_buffer(int n) {
-    const std::string dir = fs::canonical(make_temp_dir()).string();
+    const TempFolder folder;
+    const std::string& dir = folder.path();
     fs::copy_file(fs::path(PROGRAM_SOURCE_DIR) / "Quenby/mypwl.in", fs::path(dir) / "mypwl.in");
     std::vector<std::string> argv = {strace_path, "-qq", "-o", dir + "/trace.txt", "-s", "0", "-P", dir + "/Quenby.log",
                                      "-e", "trace=write", "-e", "signal=none"};
@@ -51,7 +53,6 @@ LogRun run_with_small_log_buffer(int n) {
     r.result = run_command(argv, in_folder(dir));
     r.log = read_file(dir + "/Quenby.log");
     for (const TracedWrite& w : traced_writes(read_file(dir + "/trace.txt"))) r.writes.push_back(w.size);
-    fs::remove_all(dir);
     return r;
 }
 

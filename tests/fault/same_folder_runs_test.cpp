@@ -16,6 +16,7 @@
 
 #include "support/capture.h"
 #include "support/program_output.h"
+#include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -58,8 +59,7 @@ std::set<std::string> names_in(const std::string& dir) {
 // standard streams go to a folder of their own.
 class HeldRun {
 public:
-    HeldRun(const std::string& program, const std::string& dir, const std::string& file, long after)
-        : streams_(fs::canonical(make_temp_dir()).string()) {
+    HeldRun(const std::string& program, const std::string& dir, const std::string& file, long after) {
         int ready[2], release[2];
         if (pipe2(ready, O_CLOEXEC) != 0 || pipe2(release, O_CLOEXEC) != 0) return;
         started_ = start_command(
@@ -67,8 +67,8 @@ public:
              "TAVO_HOLD_AFTER=" + std::to_string(after), "TAVO_HOLD_READY_FD=" + std::to_string(ready[1]),
              "TAVO_HOLD_RELEASE_FD=" + std::to_string(release[0]), program_path(program)},
             in_folder(dir)
-                .stdout_to(ToPath{streams_ + "/stdout.txt"})
-                .stderr_to(ToPath{streams_ + "/stderr.txt"})
+                .stdout_to(ToPath{streams_.path() + "/stdout.txt"})
+                .stderr_to(ToPath{streams_.path() + "/stderr.txt"})
                 .keeping({ready[1], release[0]}));
         close(ready[1]);
         close(release[0]);
@@ -79,7 +79,6 @@ public:
         release();
         if (started_.pid > 0 && !finished_) wait_for(started_);
         if (ready_ >= 0) close(ready_);
-        fs::remove_all(streams_);
     }
     // True once the run is held; false when it ended without reaching the point.
     bool wait_until_held() {
@@ -98,7 +97,7 @@ public:
     }
 
 private:
-    std::string streams_;
+    const TempFolder streams_;
     StartedChild started_;
     int ready_ = -1;
     int release_ = -1;
@@ -151,7 +150,8 @@ TEST_P(SameFolder, TheSecondRunEndsBeforeItTouchesTheFirstRunsFile) {
     const SharedFile& c = GetParam();
     const std::string& whole = normal_run(c.first).file(c.file);
     ASSERT_GT(static_cast<long>(whole.size()), c.after);
-    const std::string dir = fs::canonical(make_temp_dir()).string();
+    const TempFolder folder;
+    const std::string& dir = folder.path();
     for (const auto& input : files_of(c.first).inputs) ASSERT_TRUE(write_file(dir + "/" + input.first, input.second));
 
     HeldRun first(c.first, dir, c.file, c.after);
@@ -176,7 +176,6 @@ TEST_P(SameFolder, TheSecondRunEndsBeforeItTouchesTheFirstRunsFile) {
     expect_normal(first.finish(), c.first, dir);
     // Nothing of the first run stays in the way of the next.
     expect_normal(run_command({program_path(c.first)}, in_folder(dir)), c.first, dir);
-    fs::remove_all(dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -195,7 +194,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<SharedFile>& info) { return std::string(info.param.label); });
 
 TEST(SameFolderLodric, ARunAfterOneKilledIsNormal) {
-    const std::string dir = fs::canonical(make_temp_dir()).string();
+    const TempFolder folder;
+    const std::string& dir = folder.path();
     {
         HeldRun killed("Lodric", dir, "tmp2.out", 3000);
         ASSERT_TRUE(killed.wait_until_held());
@@ -207,18 +207,16 @@ TEST(SameFolderLodric, ARunAfterOneKilledIsNormal) {
     expect_normal(run_command({program_path("Lodric")}, in_folder(dir)), "Lodric", dir);
     // The locks were on the files themselves: the folder holds the run's files alone.
     EXPECT_EQ(names_in(dir), (std::set<std::string>{"tmp2.out", "tmp3.out"}));
-    fs::remove_all(dir);
 }
 
 TEST(SameFolderLodric, ARunInAnotherFolderIsNotHeldUp) {
-    const std::string dir = fs::canonical(make_temp_dir()).string();
-    const std::string other = fs::canonical(make_temp_dir()).string();
+    const TempFolder folder, other_folder;
+    const std::string& dir = folder.path();
+    const std::string& other = other_folder.path();
     HeldRun first("Lodric", dir, "tmp2.out", 3000);
     ASSERT_TRUE(first.wait_until_held());
     expect_normal(run_command({program_path("Lodric")}, in_folder(other)), "Lodric", other);
     expect_normal(first.finish(), "Lodric", dir);
-    fs::remove_all(dir);
-    fs::remove_all(other);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "support/capture.h"
 #include "support/program_output.h"
 #include "support/syscall_fault.h"
+#include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -100,7 +101,8 @@ std::vector<std::string> prefixed(std::vector<std::string> argv, const std::vect
 }
 
 Reference reference_run(const std::string& program, const std::string& buffering = "") {
-    const std::string dir = fs::canonical(make_temp_dir()).string();
+    const TempFolder folder;
+    const std::string& dir = folder.path();
     Reference ref;
     ref.run = run_in_folder(program,
                             prefixed({strace_path, "-qq", "-o", dir + "/trace.txt", "-e", "trace=write", "-e",
@@ -109,7 +111,6 @@ Reference reference_run(const std::string& program, const std::string& buffering
                             dir);
     for (const Write& w : traced_writes(read_file(dir + "/trace.txt")))
         if (w.fd == 1 || w.fd == 2) ref.writes.push_back(w);
-    fs::remove_all(dir);
     return ref;
 }
 
@@ -117,15 +118,14 @@ Reference reference_run(const std::string& program, const std::string& buffering
 // that many bytes on the size of its files: the kernel fails a write past it (EFBIG), as a quota does.
 Run faulted_run(const std::string& program, int fd, int n, const std::string& buffering = "",
                 std::size_t size_limit = 0) {
-    const std::string dir = fs::canonical(make_temp_dir()).string();
+    const TempFolder folder;
+    const std::string& dir = folder.path();
     const std::vector<std::string> fault =
         size_limit ? std::vector<std::string>{prlimit, "--fsize=" + std::to_string(size_limit)}
                    : std::vector<std::string>{strace_path, "-qq", "-o", "/dev/null", "-P",
                                               dir + (fd == 1 ? "/out.txt" : "/err.txt"), "-e", "trace=write", "-e",
                                               "inject=write:error=EIO:when=" + std::to_string(n)};
-    Run r = run_in_folder(program, prefixed(fault, program_command(program, buffering)), dir);
-    fs::remove_all(dir);
-    return r;
+    return run_in_folder(program, prefixed(fault, program_command(program, buffering)), dir);
 }
 
 // How a failed write ends the run.

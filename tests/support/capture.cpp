@@ -1,6 +1,8 @@
 // Running code or a program in a child process and capturing what it prints.
 #include "capture.h"
 
+#include "temp_folder.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -28,9 +30,9 @@ std::string slurp_fd(int fd) {
 // A new temporary file, already gone from its folder and closed at any exec,
 // so that it reaches no other child of the test.
 int capture_fd() {
-    char name[] = "/tmp/tavo_capture_XXXXXX";
-    const int fd = mkostemp(name, O_CLOEXEC);
-    if (fd >= 0) unlink(name);
+    std::string name = temp_root() + "/tavo_capture_XXXXXX";
+    const int fd = mkostemp(name.data(), O_CLOEXEC);
+    if (fd >= 0) unlink(name.c_str());
     return fd;
 }
 
@@ -225,9 +227,8 @@ ChildResult run_command(const std::vector<std::string>& argv, const ChildOptions
 }
 
 std::string make_temp_dir() {
-    char name[] = "/tmp/tavo_run_XXXXXX";
-    char* dir = mkdtemp(name);
-    return dir ? dir : "/tmp";
+    std::string name = temp_root() + "/tavo_run_XXXXXX";
+    return mkdtemp(name.data()) ? name : temp_root();
 }
 
 std::vector<std::string> split_lines(const std::string& text) {

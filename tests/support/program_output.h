@@ -38,7 +38,8 @@ private:
 };
 
 // One run of a program in a new folder of its own, with the named result
-// files it wrote there ("" for a file it did not write).
+// files it wrote there ("" for a file it did not write); the folder is
+// removed once they are read.
 struct ProgramRun {
     ChildResult result;
     std::map<std::string, std::string> files;

@@ -20,6 +20,7 @@
 #include "Resource/time.h"
 #include "program.h"
 #include "support/capture.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -132,7 +133,8 @@ TEST(Startup, AClosedStandardInputIsHeldOnDevNullAndTheRunGoesOn) {
 long long tag_of(std::uint64_t raw) { return static_cast<long long>((raw >> 1) % 1000000000ULL); }
 
 TEST(WrapUp, WritesEachLineToItsStreams) {
-    std::string dir = make_temp_dir();
+    const TempFolder folder;
+    const std::string& dir = folder.path();
     ChildResult r = run_in_child([&] {
         if (chdir(dir.c_str()) != 0) _exit(3);
         rand_engine_install();
@@ -211,7 +213,8 @@ TEST(WrapUp, ALabelReplacesTheSeedLines) {
 }
 
 TEST(WrapUp, LongNamesAreShortenedToTheirTail) {
-    std::string dir = make_temp_dir();
+    const TempFolder folder;
+    const std::string& dir = folder.path();
     ChildResult r = run_in_child([&] {
         if (chdir(dir.c_str()) != 0) _exit(3);
         run_phase = 1;

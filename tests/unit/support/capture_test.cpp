@@ -1,4 +1,5 @@
-// The children that the capture support starts: the descriptors they are given and no other.
+// The children that the capture support starts: the descriptors they are given and no other, and where their
+// streams go.
 #include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 
 #include "support/at_once.h"
 #include "support/capture.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -118,6 +120,24 @@ TEST(BodyDescriptors, NoCaptureFileWouldReachAnExec) {
         EXPECT_EQ(runs[i].status, 0) << "run " << i;
         EXPECT_EQ(runs[i].out, before) << "run " << i;
     }
+}
+
+// The folder a command runs in, and a stream sent to a path: the file holds
+// what the result holds.
+TEST(CommandStreams, GoWhereTheOptionsSay) {
+    const TempFolder folder;
+    const std::string& dir = folder.path();
+    const ChildResult in_dir = run_command({"/bin/pwd"}, in_folder(dir));
+    EXPECT_EQ(in_dir.status, 0);
+    EXPECT_EQ(in_dir.out, dir + "\n");
+    const ChildResult to_files = run_command(
+        {"/bin/sh", "-c", "echo out; echo err >&2"},
+        in_folder(dir).stdout_to(ToPath{dir + "/out.txt"}).stderr_to(ToPath{dir + "/err.txt"}));
+    EXPECT_EQ(to_files.status, 0);
+    EXPECT_EQ(to_files.out, "out\n");
+    EXPECT_EQ(to_files.err, "err\n");
+    EXPECT_EQ(read_file(dir + "/out.txt"), "out\n");
+    EXPECT_EQ(read_file(dir + "/err.txt"), "err\n");
 }
 
 }  // namespace
