@@ -226,11 +226,6 @@ ChildResult run_command(const std::vector<std::string>& argv, const ChildOptions
     return wait_for(child);
 }
 
-std::string make_temp_dir() {
-    std::string name = temp_root() + "/tavo_run_XXXXXX";
-    return mkdtemp(name.data()) ? name : temp_root();
-}
-
 std::vector<std::string> split_lines(const std::string& text) {
     std::vector<std::string> lines;
     std::string::size_type start = 0;

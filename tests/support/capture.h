@@ -95,9 +95,6 @@ ChildResult wait_for(StartedChild& child);
 // Runs a command line to its end: start_command, then wait_for.
 ChildResult run_command(const std::vector<std::string>& argv, const ChildOptions& options = {});
 
-// A new empty directory under the system's temporary directory.
-std::string make_temp_dir();
-
 // The text cut into lines at '\n' (a last line without '\n' is kept).
 std::vector<std::string> split_lines(const std::string& text);
 

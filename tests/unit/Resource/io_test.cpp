@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -23,24 +22,13 @@ using namespace io_test;
 
 namespace {
 
-class IoManager : public ::testing::Test {
+class IoManager : public InScratchFolder {
 protected:
-    std::string dir = make_temp_dir();
-    void TearDown() override { std::filesystem::remove_all(dir); }
-    std::string path(const std::string& name) const { return dir + "/" + name; }
     void write(const std::string& name, const std::string& text) const {
         std::FILE* f = std::fopen(path(name).c_str(), "w");
         ASSERT_NE(f, nullptr);
         std::fputs(text.c_str(), f);
         std::fclose(f);
-    }
-    // Runs body inside the scratch directory.
-    ChildResult in_dir(const std::function<void()>& body, const StreamTarget& out = Captured{}) const {
-        std::string where = dir;
-        return run_in_child([&] {
-            enter(where);
-            body();
-        }, ChildOptions().stdout_to(out));
     }
 };
 
