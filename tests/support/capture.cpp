@@ -27,15 +27,6 @@ std::string slurp_fd(int fd) {
     return text;
 }
 
-// A new temporary file, already gone from its folder and closed at any exec,
-// so that it reaches no other child of the test.
-int capture_fd() {
-    std::string name = temp_root() + "/tavo_capture_XXXXXX";
-    const int fd = mkostemp(name.data(), O_CLOEXEC);
-    if (fd >= 0) unlink(name.c_str());
-    return fd;
-}
-
 // What a stream sent to path left there: the file's content when it is a
 // regular one, else "" (a device such as /dev/full, or no path at all).
 std::string regular_file_text(const std::string& path) {
@@ -96,8 +87,9 @@ struct ChildStart {
     static StartedChild start(const std::function<void()>& child, const ChildOptions& options) {
         std::fflush(nullptr);
         StartedChild started;
-        if (std::holds_alternative<Captured>(options.out)) started.out_fd_ = capture_fd();
-        if (std::holds_alternative<Captured>(options.err)) started.err_fd_ = capture_fd();
+        // Closed at any exec, so that a capture file reaches no other child of the test.
+        if (std::holds_alternative<Captured>(options.out)) started.out_fd_ = temp_file_descriptor();
+        if (std::holds_alternative<Captured>(options.err)) started.err_fd_ = temp_file_descriptor();
         started.out_path_ = path_of(options.out);
         started.err_path_ = path_of(options.err);
         started.pid = fork();

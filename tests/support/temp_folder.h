@@ -4,11 +4,21 @@
 
 #include <sys/types.h>
 
+#include <cstdio>
 #include <string>
 
 // Where the tests make their temporary files and folders: $TMPDIR when it is
 // set (or TMP, TEMP or TEMPDIR, as std::filesystem reads them), else /tmp.
 std::string temp_root();
+
+// A new temporary file under temp_root() that has no name (it goes with its
+// last descriptor), open for reading and writing and closed at any exec; -1
+// when none could be made.
+int temp_file_descriptor();
+
+// The same as a stream, as std::tmpfile gives one, but under temp_root();
+// null when none could be made.
+std::FILE* temp_stream();
 
 // A new empty folder under temp_root(), removed with all it holds when its
 // guard is destroyed, whether the test passed or failed. Only the process that

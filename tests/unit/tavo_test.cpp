@@ -146,8 +146,8 @@ TEST(WrapUp, WritesEachLineToItsStreams) {
         std::FILE* out = nullptr;
         io_manager(OPEN_WRITE, &out, "results", ".out", "fft");
         io_manager(CLOSE, &out, "results", ".out", "fft");
-        std::FILE* first = std::tmpfile();
-        std::FILE* second = std::tmpfile();
+        std::FILE* first = temp_stream();
+        std::FILE* second = temp_stream();
         tavo_wrap_up(first, second, "");
         std::printf("%s@@%s", stream_text(first).c_str(), stream_text(second).c_str());
     });

@@ -1,6 +1,6 @@
 // The guard of a test's temporary folder: where the folder goes, and that it goes with all it holds, in the
 // process that made it alone.
-#include <sys/stat.h>
+#include <fcntl.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -53,6 +53,21 @@ TEST(TempFolder, GoesUnderTmpdirWhenItIsSetElseUnderTmp) {
     const VariableSetTo tmpdir("TMPDIR", nullptr), tmp("TMP", nullptr), temp("TEMP", nullptr),
         tempdir("TEMPDIR", nullptr);
     EXPECT_EQ(temp_root(), "/tmp");
+}
+
+TEST(TempStream, IsAFileUnderTmpdirWithNoName) {
+    const TempFolder root;
+    const VariableSetTo set("TMPDIR", root.path().c_str());
+    std::FILE* stream = temp_stream();
+    ASSERT_NE(stream, nullptr);
+    EXPECT_TRUE(fs::is_empty(root.path()));
+    EXPECT_NE(fcntl(fileno(stream), F_GETFD) & FD_CLOEXEC, 0);
+    EXPECT_GE(std::fputs("text\n", stream), 0);
+    EXPECT_EQ(stream_text(stream), "text\n");
+    // The kernel names an unnamed file by the folder it was made in.
+    const std::string link = fs::read_symlink("/proc/self/fd/" + std::to_string(fileno(stream))).string();
+    EXPECT_EQ(link.rfind(root.path() + "/", 0), 0u) << link;
+    std::fclose(stream);
 }
 
 TEST(TempFolder, GoesWithAllItHolds) {
