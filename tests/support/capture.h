@@ -18,7 +18,8 @@ struct ChildResult {
 };
 
 // Where a child's standard output or error goes.
-//   Captured      a temporary file of the test's, read into the result.
+//   Captured      an unnamed temporary file (temp_folder.h), read into the
+//                 result.
 //   ToPath        a file made or emptied first, or a device ("/dev/full");
 //                 a regular file is read into the result after the child ends.
 //   ToDescriptor  an open descriptor of the test's (a pipe, say), which the
@@ -58,7 +59,9 @@ ChildOptions in_folder(const std::string& dir);
 // Runs body in a forked child set up as options say. A body that returns ends
 // the child with _exit(0) after flushing every stdio stream, so no exit
 // handler and no destructor of the test's objects runs in it; a body that
-// ends the child itself (exit, run_exit, a signal) gives its status.
+// ends the child itself (exit, run_exit, a signal) gives its status, and an
+// exit there runs the exit handlers and the destructors of static objects
+// (a TempFolder among them leaves its folder to the test).
 ChildResult run_in_child(const std::function<void()>& body, const ChildOptions& options = {});
 
 // A command started and not yet waited for: its process and the files that
