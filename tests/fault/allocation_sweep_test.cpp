@@ -1,7 +1,6 @@
 // Every program under an exhausted heap: with the k-th allocation and all later ones refused, for k = 1, 2, ...
 // until a run goes through, each run ends with status 0 or with status 1 after an error block, and a run that
 // ends with status 0 leaves the outputs of a normal run, byte for byte.
-#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -21,6 +20,7 @@
 
 #include "support/capture.h"
 #include "support/program_output.h"
+#include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -156,24 +156,13 @@ private:
         const std::string mark = (r.dir / "refused").string();
         const std::string out = (r.dir / "stdout.txt").string();
         const std::string err = (r.dir / "stderr.txt").string();
-        const std::string dir = r.work().string();
-        const std::string executable = s.executable.string();
         r.start = std::chrono::steady_clock::now();
-        const pid_t pid = fork();
-        if (pid == 0) {
-            const int in_fd = open("/dev/null", O_RDONLY);
-            const int out_fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            const int err_fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            if (in_fd < 0 || out_fd < 0 || err_fd < 0 || chdir(dir.c_str()) != 0) _exit(127);
-            dup2(in_fd, 0);
-            dup2(out_fd, 1);
-            dup2(err_fd, 2);
-            setenv("TAVO_FAIL_ALLOCATION", k.c_str(), 1);
-            setenv("TAVO_FAIL_ALLOCATION_MARK", mark.c_str(), 1);
-            setenv("LD_PRELOAD", FAIL_ALLOCATION_LIBRARY, 1);
-            execl(executable.c_str(), executable.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
+        const std::vector<std::string> argv = {"/usr/bin/env", "TAVO_FAIL_ALLOCATION=" + k,
+                                               "TAVO_FAIL_ALLOCATION_MARK=" + mark,
+                                               "LD_PRELOAD=" FAIL_ALLOCATION_LIBRARY, s.executable.string()};
+        // reap() waits for the runs, whichever ends first.
+        const pid_t pid =
+            start_command(argv, in_folder(r.work().string()).stdout_to(ToPath{out}).stderr_to(ToPath{err})).pid;
         ASSERT_GT(pid, 0) << "fork failed";
         ++s.in_flight;
         running_[pid] = r;
@@ -295,9 +284,9 @@ private:
 };
 
 TEST(AllocationSweep, EveryProgramEndsCleanlyWhateverAllocationFails) {
-    char name[] = "/tmp/tavo_sweep_XXXXXX";
-    ASSERT_NE(mkdtemp(name), nullptr);
-    const fs::path root = name;
+    // Kept when the sweep fails: its failures name run folders in it.
+    const TempFolder root_folder(TempFolder::OnFailure::keep);
+    const fs::path root = root_folder.path();
     AllocationSweep sweep(root);
     for (const SweptProgram& p : swept_programs) {
         const bool built = fs::exists(fs::path(PROGRAM_DIR) / p.name);
@@ -318,7 +307,6 @@ TEST(AllocationSweep, EveryProgramEndsCleanlyWhateverAllocationFails) {
         EXPECT_GT(sweep.through_at(p), 1) << sweep.name(p) << " had no allocation refused";
     }
     std::printf("sweep wall time %.1f s\n", seconds);
-    if (!HasFailure()) fs::remove_all(root);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "support/at_once.h"
 #include "support/capture.h"
 #include "support/program_output.h"
+#include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -41,13 +42,13 @@ struct FolderRun {
 };
 
 FolderRun run_with_closed(const std::string& program, const std::vector<int>& closed) {
-    const std::string dir = make_temp_dir();
+    const TempFolder folder;
+    const std::string& dir = folder.path();
     for (const std::string& input : inputs_of(program))
         fs::copy_file(fs::path(PROGRAM_SOURCE_DIR) / program / input, fs::path(dir) / input);
     FolderRun r;
-    r.run = run_command_with_closed({std::string(PROGRAM_DIR) + "/" + program}, dir, closed);
+    r.run = run_command({std::string(PROGRAM_DIR) + "/" + program}, in_folder(dir).closing(closed));
     r.digests = run_digests(r.run.out, r.run.err, dir);
-    fs::remove_all(dir);
     return r;
 }
 

@@ -8,6 +8,7 @@
 
 #include "support/capture.h"
 #include "support/program_output.h"
+#include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -23,15 +24,15 @@ struct ChangedRun {
     bool change_made;
 };
 ChangedRun run_changed(const std::string& changed, const std::string& original = shipped) {
-    const std::string dir = fs::canonical(make_temp_dir()).string();
+    const TempFolder folder;
+    const std::string& dir = folder.path();
     EXPECT_TRUE(write_file(dir + "/mypwl.in", original));
     EXPECT_TRUE(write_file(dir + "/changed.in", changed));
     ChangedRun r;
     r.result = run_command({"/usr/bin/env", "LD_PRELOAD=" CHANGE_AT_REWIND_LIBRARY, "TAVO_CHANGE_FILE=mypwl.in",
                             "TAVO_CHANGE_TO=changed.in", "TAVO_CHANGE_MARK=changed.mark", program},
-                           dir);
+                           in_folder(dir));
     r.change_made = fs::exists(dir + "/changed.mark");
-    fs::remove_all(dir);
     return r;
 }
 

@@ -11,6 +11,7 @@
 #include "support/capture.h"
 #include "support/program_output.h"
 #include "support/strace.h"
+#include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -40,7 +41,8 @@ struct LogRun {
 // Quenby in a folder of its own, its log's stream on a 256-byte buffer, with the n-th write to the log failed with
 // EIO (none when n is 0).
 LogRun run_with_small_log_buffer(int n) {
-    const std::string dir = fs::canonical(make_temp_dir()).string();
+    const TempFolder folder;
+    const std::string& dir = folder.path();
     fs::copy_file(fs::path(PROGRAM_SOURCE_DIR) / "Quenby/mypwl.in", fs::path(dir) / "mypwl.in");
     std::vector<std::string> argv = {strace_path, "-qq", "-o", dir + "/trace.txt", "-s", "0", "-P", dir + "/Quenby.log",
                                      "-e", "trace=write", "-e", "signal=none"};
@@ -48,10 +50,9 @@ LogRun run_with_small_log_buffer(int n) {
     argv.insert(argv.end(), {"-E", "LD_PRELOAD=" SMALL_BUFFER_LIBRARY, "-E", "TAVO_SMALL_BUFFER_FILE=Quenby.log", "-E",
                              "TAVO_SMALL_BUFFER_SIZE=256", program});
     LogRun r;
-    r.result = run_command(argv, dir);
+    r.result = run_command(argv, in_folder(dir));
     r.log = read_file(dir + "/Quenby.log");
     r.writes = traced_writes(read_file(dir + "/trace.txt"));
-    fs::remove_all(dir);
     return r;
 }
 

@@ -16,6 +16,7 @@
 
 #include "support/capture.h"
 #include "support/program_output.h"
+#include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -83,7 +84,8 @@ class OneFileTwoNames : public ::testing::TestWithParam<TwoNames> {};
 TEST_P(OneFileTwoNames, TheSecondNameIsRefusedBeforeTheFileIsTruncated) {
     const TwoNames& c = GetParam();
     const ProgramRun& normal = normal_run(c.program);
-    const std::string dir = fs::canonical(make_temp_dir()).string();
+    const TempFolder folder;
+    const std::string& dir = folder.path();
     for (const auto& input : inputs_of(c.program)) ASSERT_TRUE(write_file(dir + "/" + input.first, input.second));
     const std::string file = dir + "/" + c.file;
     ASSERT_TRUE(write_file(file, c.content));
@@ -91,12 +93,12 @@ TEST_P(OneFileTwoNames, TheSecondNameIsRefusedBeforeTheFileIsTruncated) {
 
     ChildResult r;
     if (c.link) {
-        r = run_program(program_path(c.program), dir);
+        r = run_command({program_path(c.program)}, in_folder(dir));
     } else {
         // As ">>" leaves it: what the file held stays, so that a truncation shows.
         const int out = open(file.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
         ASSERT_GE(out, 0);
-        r = run_program_to_fd(program_path(c.program), dir, out);
+        r = run_command({program_path(c.program)}, in_folder(dir).stdout_to(ToDescriptor{out}));
         close(out);
     }
     const std::size_t cut = normal.result.err.find(c.before);
@@ -107,7 +109,6 @@ TEST_P(OneFileTwoNames, TheSecondNameIsRefusedBeforeTheFileIsTruncated) {
     EXPECT_EQ(r.err, normal.result.err.substr(0, cut) + "\nTAVO Run Time Error:        (I/O manager for " + c.owner +
                          ")\n I/O file <" + c.refused + "> is the same file as <" + c.other + ">\n" + c.trailer);
     EXPECT_EQ(read_file(file), c.left(normal));
-    fs::remove_all(dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -135,18 +136,20 @@ TEST(OneFileTwoNamesDevice, ResultsSentToDevNullAreWrittenAsBefore) {
     ASSERT_EQ(flock(held, LOCK_EX), 0);
     for (const auto& [program, linked] : std::map<std::string, std::string>{{"tool", "fft.out"},
                                                                              {"Quenby", "Quenby.log"}}) {
-        const std::string dir = fs::canonical(make_temp_dir()).string();
+        const TempFolder folder;
+        const std::string& dir = folder.path();
         for (const auto& input : inputs_of(program)) ASSERT_TRUE(write_file(dir + "/" + input.first, input.second));
         fs::create_symlink("/dev/null", dir + "/" + linked);
-        const ChildResult r = run_program(program_path(program), dir, "/dev/null");
+        const ChildResult r = run_command({program_path(program)}, in_folder(dir).stdout_to(ToPath{"/dev/null"}));
         const ProgramRun& normal = normal_run(program);
         EXPECT_TRUE(r.exited) << program;
         EXPECT_EQ(r.status, 0) << program;
         EXPECT_EQ(mask_stopwatch_text(r.err), mask_stopwatch_text(normal.result.err)) << program;
-        for (const std::string& name : results_of(program))
-            if (name != linked) EXPECT_EQ(read_file(dir + "/" + name), normal.file(name)) << program << " " << name;
+        for (const std::string& name : results_of(program)) {
+            if (name == linked) continue;
+            EXPECT_EQ(read_file(dir + "/" + name), normal.file(name)) << program << " " << name;
+        }
         EXPECT_TRUE(fs::is_symlink(dir + "/" + linked)) << program;
-        fs::remove_all(dir);
     }
     close(held);
 }

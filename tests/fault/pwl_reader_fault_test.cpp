@@ -12,6 +12,7 @@
 #include "Resource/exit.h"
 #include "Resource/keyword.h"
 #include "support/capture.h"
+#include "support/temp_folder.h"
 #include "support/test_program.h"
 
 namespace {
@@ -67,7 +68,8 @@ TEST_P(PwlReaderTooManyPoints, AreRefusedAfterTheFirstPass) {
     GTEST_SKIP() << "a billion lines and more take minutes under the sanitizers";
 #endif
     const TooManyCase& c = GetParam();
-    const std::string path = make_temp_dir() + "/data.in";
+    const TempFolder folder;
+    const std::string path = folder.path() + "/data.in";
     ASSERT_TRUE(write_file(path, "0 1\n1 2\n"));
     const ChildResult r = read_in_child(
         path, c.symmetric, {{"TAVO_EXTRA_LINES_FILE", path}, {"TAVO_EXTRA_LINES", std::to_string(c.lines - 2)}});
@@ -85,7 +87,8 @@ INSTANTIATE_TEST_SUITE_P(Table, PwlReaderTooManyPoints,
                          [](const ::testing::TestParamInfo<TooManyCase>& info) { return std::string(info.param.name); });
 
 TEST(PwlReaderFault, AFileThatGrewIsRefusedBeforeItsNewPointIsStored) {
-    const std::string dir = make_temp_dir();
+    const TempFolder folder;
+    const std::string& dir = folder.path();
     const std::string path = dir + "/data.in";
     // Points enough to pass the guard bands of the memory manager's blocks;
     // freed at the end, the blocks show whether one of them was stored.

@@ -18,6 +18,7 @@
 #include "support/capture.h"
 #include "support/program_output.h"
 #include "support/strace.h"
+#include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -67,10 +68,9 @@ struct Outcome {
     std::map<std::string, std::optional<std::string>> kept;
 };
 
-// Runs the program under strace in a new folder with its input copied in, failing the reads of the target's file
-// that inject selects ("" fails none and records every read and seek of the file in trace.txt).
-Outcome run_traced(const Target& t, const std::string& inject, std::string* folder = nullptr) {
-    const std::string dir = fs::canonical(make_temp_dir()).string();
+// Runs the program under strace in dir (a new folder) with its input copied in, failing the reads of the target's
+// file that inject selects ("" fails none and records every read and seek of the file in trace.txt).
+Outcome run_traced(const Target& t, const std::string& inject, const std::string& dir) {
     if (*t.input)
         fs::copy_file(fs::path(PROGRAM_SOURCE_DIR) / t.program / t.input, fs::path(dir) / t.input);
     // strace matches a file opened later by its full path only.
@@ -82,15 +82,11 @@ Outcome run_traced(const Target& t, const std::string& inject, std::string* fold
     }
     argv.push_back(std::string(PROGRAM_DIR) + "/" + t.program);
     Outcome o;
-    o.result = run_command(argv, dir);
+    o.result = run_command(argv, in_folder(dir));
     o.log = read_file(dir + "/" + t.program + ".log");
     for (const std::string& k : t.kept)
         o.kept[k] = fs::is_regular_file(fs::path(dir) / k) ? std::optional<std::string>(read_file(dir + "/" + k))
                                                            : std::nullopt;
-    if (folder)
-        *folder = dir;
-    else
-        fs::remove_all(dir);
     return o;
 }
 
@@ -131,7 +127,10 @@ struct Injected {
 // Runs the injected cases up to one per core at once.
 void run_all(const Target& t, std::vector<Injected>& cases) {
     const unsigned jobs = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
-    for_each_at_once(cases.size(), jobs, [&](std::size_t i) { cases[i].outcome = run_traced(t, cases[i].inject); });
+    for_each_at_once(cases.size(), jobs, [&](std::size_t i) {
+        const TempFolder folder;
+        cases[i].outcome = run_traced(t, cases[i].inject, folder.path());
+    });
 }
 
 void PrintTo(const Target& t, std::ostream* os) { *os << t.program << " reading " << t.file; }
@@ -142,10 +141,10 @@ TEST_P(ReadFault, EveryFailedReadEndsTheRunWithTheReadersBlock) {
     const Target& t = GetParam();
     ASSERT_EQ(strace_missing(), "");
 
-    std::string dir;
-    const Outcome normal = run_traced(t, "", &dir);
+    const TempFolder folder;
+    const std::string& dir = folder.path();
+    const Outcome normal = run_traced(t, "", dir);
     const std::vector<long> lines = lines_at_reads(read_file(dir + "/trace.txt"), read_file(dir + "/" + t.file));
-    fs::remove_all(dir);
     ASSERT_TRUE(normal.result.exited);
     ASSERT_EQ(normal.result.status, 0) << normal.result.err;
     for (const auto& [name, text] : normal.kept) ASSERT_TRUE(text.has_value()) << name << " is not left by the normal run";

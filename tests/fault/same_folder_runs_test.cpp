@@ -16,6 +16,7 @@
 
 #include "support/capture.h"
 #include "support/program_output.h"
+#include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -58,15 +59,17 @@ std::set<std::string> names_in(const std::string& dir) {
 // standard streams go to a folder of their own.
 class HeldRun {
 public:
-    HeldRun(const std::string& program, const std::string& dir, const std::string& file, long after)
-        : streams_(fs::canonical(make_temp_dir()).string()) {
+    HeldRun(const std::string& program, const std::string& dir, const std::string& file, long after) {
         int ready[2], release[2];
         if (pipe2(ready, O_CLOEXEC) != 0 || pipe2(release, O_CLOEXEC) != 0) return;
-        started_ = start_command_to_files(
+        started_ = start_command(
             {"/usr/bin/env", "LD_PRELOAD=" HOLD_AT_WRITE_LIBRARY, "TAVO_HOLD_FILE=" + file,
              "TAVO_HOLD_AFTER=" + std::to_string(after), "TAVO_HOLD_READY_FD=" + std::to_string(ready[1]),
              "TAVO_HOLD_RELEASE_FD=" + std::to_string(release[0]), program_path(program)},
-            dir, streams_ + "/stdout.txt", streams_ + "/stderr.txt", {ready[1], release[0]});
+            in_folder(dir)
+                .stdout_to(ToPath{streams_.path() + "/stdout.txt"})
+                .stderr_to(ToPath{streams_.path() + "/stderr.txt"})
+                .keeping({ready[1], release[0]}));
         close(ready[1]);
         close(release[0]);
         ready_ = ready[0];
@@ -74,9 +77,8 @@ public:
     }
     ~HeldRun() {
         release();
-        if (started_.pid > 0 && !finished_) wait_for_command(started_);
+        if (started_.pid > 0 && !finished_) wait_for(started_);
         if (ready_ >= 0) close(ready_);
-        fs::remove_all(streams_);
     }
     // True once the run is held; false when it ended without reaching the point.
     bool wait_until_held() {
@@ -91,12 +93,12 @@ public:
     ChildResult finish() {
         release();
         finished_ = true;
-        return wait_for_command(started_);
+        return wait_for(started_);
     }
 
 private:
-    std::string streams_;
-    StartedCommand started_;
+    const TempFolder streams_;
+    StartedChild started_;
     int ready_ = -1;
     int release_ = -1;
     bool finished_ = false;
@@ -148,7 +150,8 @@ TEST_P(SameFolder, TheSecondRunEndsBeforeItTouchesTheFirstRunsFile) {
     const SharedFile& c = GetParam();
     const std::string& whole = normal_run(c.first).file(c.file);
     ASSERT_GT(static_cast<long>(whole.size()), c.after);
-    const std::string dir = fs::canonical(make_temp_dir()).string();
+    const TempFolder folder;
+    const std::string& dir = folder.path();
     for (const auto& input : files_of(c.first).inputs) ASSERT_TRUE(write_file(dir + "/" + input.first, input.second));
 
     HeldRun first(c.first, dir, c.file, c.after);
@@ -158,7 +161,7 @@ TEST_P(SameFolder, TheSecondRunEndsBeforeItTouchesTheFirstRunsFile) {
     ASSERT_EQ(whole.compare(0, written.size(), written), 0) << "the held file is not the start of the whole one";
     const std::set<std::string> names = names_in(dir);
 
-    const ChildResult second = run_program(program_path(c.second), dir);
+    const ChildResult second = run_command({program_path(c.second)}, in_folder(dir));
     const std::string& normal_err = normal_run(c.second).result.err;
     const std::size_t cut = normal_err.find(c.before);
     ASSERT_NE(cut, std::string::npos);
@@ -172,8 +175,7 @@ TEST_P(SameFolder, TheSecondRunEndsBeforeItTouchesTheFirstRunsFile) {
 
     expect_normal(first.finish(), c.first, dir);
     // Nothing of the first run stays in the way of the next.
-    expect_normal(run_program(program_path(c.first), dir), c.first, dir);
-    fs::remove_all(dir);
+    expect_normal(run_command({program_path(c.first)}, in_folder(dir)), c.first, dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -192,7 +194,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<SharedFile>& info) { return std::string(info.param.label); });
 
 TEST(SameFolderLodric, ARunAfterOneKilledIsNormal) {
-    const std::string dir = fs::canonical(make_temp_dir()).string();
+    const TempFolder folder;
+    const std::string& dir = folder.path();
     {
         HeldRun killed("Lodric", dir, "tmp2.out", 3000);
         ASSERT_TRUE(killed.wait_until_held());
@@ -201,21 +204,19 @@ TEST(SameFolderLodric, ARunAfterOneKilledIsNormal) {
         ASSERT_FALSE(r.exited);
         ASSERT_EQ(r.status, SIGKILL);
     }
-    expect_normal(run_program(program_path("Lodric"), dir), "Lodric", dir);
+    expect_normal(run_command({program_path("Lodric")}, in_folder(dir)), "Lodric", dir);
     // The locks were on the files themselves: the folder holds the run's files alone.
     EXPECT_EQ(names_in(dir), (std::set<std::string>{"tmp2.out", "tmp3.out"}));
-    fs::remove_all(dir);
 }
 
 TEST(SameFolderLodric, ARunInAnotherFolderIsNotHeldUp) {
-    const std::string dir = fs::canonical(make_temp_dir()).string();
-    const std::string other = fs::canonical(make_temp_dir()).string();
+    const TempFolder folder, other_folder;
+    const std::string& dir = folder.path();
+    const std::string& other = other_folder.path();
     HeldRun first("Lodric", dir, "tmp2.out", 3000);
     ASSERT_TRUE(first.wait_until_held());
-    expect_normal(run_program(program_path("Lodric"), other), "Lodric", other);
+    expect_normal(run_command({program_path("Lodric")}, in_folder(other)), "Lodric", other);
     expect_normal(first.finish(), "Lodric", dir);
-    fs::remove_all(dir);
-    fs::remove_all(other);
 }
 
 }  // namespace

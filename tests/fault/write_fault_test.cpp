@@ -22,6 +22,7 @@
 #include "support/capture.h"
 #include "support/program_output.h"
 #include "support/strace.h"
+#include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -52,7 +53,7 @@ std::string trailer(const std::string& phase) { return "\n\n ****  ERROR detecte
 ChildResult run_in_folder(const std::string& program, const std::vector<std::string>& argv, const std::string& dir) {
     if (program == "Quenby")
         fs::copy_file(fs::path(PROGRAM_SOURCE_DIR) / "Quenby/mypwl.in", fs::path(dir) / "mypwl.in");
-    return run_command_to_files(argv, dir, dir + "/out.txt", dir + "/err.txt");
+    return run_command(argv, in_folder(dir).stdout_to(ToPath{dir + "/out.txt"}).stderr_to(ToPath{dir + "/err.txt"}));
 }
 
 // A normal run under strace and its writes to the two streams, in their order.
@@ -95,7 +96,8 @@ std::vector<std::string> prefixed(std::vector<std::string> argv, const std::vect
 }
 
 Reference reference_run(const std::string& program, const std::string& buffering = "") {
-    const std::string dir = fs::canonical(make_temp_dir()).string();
+    const TempFolder folder;
+    const std::string& dir = folder.path();
     Reference ref;
     ref.run = run_in_folder(program,
                             prefixed({strace_path, "-qq", "-o", dir + "/trace.txt", "-e", "trace=write", "-e",
@@ -104,7 +106,6 @@ Reference reference_run(const std::string& program, const std::string& buffering
                             dir);
     for (const TracedWrite& w : traced_writes(read_file(dir + "/trace.txt")))
         if (w.fd == 1 || w.fd == 2) ref.writes.push_back(w);
-    fs::remove_all(dir);
     return ref;
 }
 
@@ -142,11 +143,9 @@ std::string describe(const Fault& fault) {
 
 // The program run under the fault, its standard output buffered as stdbuf's option buffering says.
 ChildResult faulted_run(const std::string& program, const Fault& fault, const std::string& buffering) {
-    const std::string dir = fs::canonical(make_temp_dir()).string();
-    ChildResult r =
-        run_in_folder(program, prefixed(fault_command(fault, dir), program_command(program, buffering)), dir);
-    fs::remove_all(dir);
-    return r;
+    const TempFolder folder;
+    const std::string& dir = folder.path();
+    return run_in_folder(program, prefixed(fault_command(fault, dir), program_command(program, buffering)), dir);
 }
 
 // How a failed write ends the run.

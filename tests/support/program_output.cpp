@@ -15,6 +15,7 @@
 #include "Resource/keyword.h"
 #include "sha256.h"
 #include "spectrum.h"
+#include "temp_folder.h"
 
 std::string three_digit_exponents(const std::string& text) {
     static const std::regex exponent("e([+-])([0-9]{2})(?![0-9])");
@@ -134,16 +135,13 @@ void expect_lines(const std::vector<std::string>& actual, const std::vector<std:
     EXPECT_EQ(actual.size(), expected.size());
 }
 
-ProgramRun run_in_new_dir(const std::string& executable, const std::vector<std::string>& file_names) {
-    return run_in_new_dir(executable, file_names, {});
-}
-
 ProgramRun run_in_new_dir(const std::string& executable, const std::vector<std::string>& file_names,
-                          const std::map<std::string, std::string>& inputs, const std::string& stdout_path) {
-    const std::string dir = make_temp_dir();
+                          const std::map<std::string, std::string>& inputs, const StreamTarget& out) {
+    const TempFolder folder;
+    const std::string& dir = folder.path();
     for (const auto& input : inputs) EXPECT_TRUE(write_file(dir + "/" + input.first, input.second)) << input.first;
     ProgramRun run;
-    run.result = run_program(executable, dir, stdout_path);
+    run.result = run_command({executable}, in_folder(dir).stdout_to(out));
     for (const std::string& name : file_names) run.files[name] = read_file(dir + "/" + name);
     return run;
 }

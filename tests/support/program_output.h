@@ -38,17 +38,18 @@ private:
 };
 
 // One run of a program in a new folder of its own, with the named result
-// files it wrote there ("" for a file it did not write).
+// files it wrote there ("" for a file it did not write); the folder is
+// removed once they are read.
 struct ProgramRun {
     ChildResult result;
     std::map<std::string, std::string> files;
     const std::string& file(const std::string& name) const { return files.at(name); }
 };
-ProgramRun run_in_new_dir(const std::string& executable, const std::vector<std::string>& file_names);
-// The same with input files (name and content) written into the folder
-// first, and standard output sent to stdout_path when one is given.
+// The input files (name and content) are written into the folder first;
+// standard output goes where out says.
 ProgramRun run_in_new_dir(const std::string& executable, const std::vector<std::string>& file_names,
-                          const std::map<std::string, std::string>& inputs, const std::string& stdout_path = "");
+                          const std::map<std::string, std::string>& inputs = {},
+                          const StreamTarget& out = Captured{});
 
 // The stopwatch line is the one text the clock sets.
 std::vector<std::string> mask_stopwatch(std::vector<std::string> lines);

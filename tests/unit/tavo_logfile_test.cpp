@@ -18,6 +18,7 @@
 #include "program.h"
 #include "support/capture.h"
 #include "support/strace.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -39,7 +40,8 @@ const std::string ready = "\n ****  LOG File Ready   : " + std::string(17, ' ') 
 TEST(LogFile, NameIsTheNetlistsWithLog) { EXPECT_STREQ(tavo_logfile_name(), "unit.log"); }
 
 TEST(LogFile, BannersReportsAndClosing) {
-    std::string dir = make_temp_dir();
+    const TempFolder folder;
+    const std::string& dir = folder.path();
     ChildResult r = run_in_child([&] {
         if (chdir(dir.c_str()) != 0) _exit(3);
         tavo_logfile_banner_in_form(1, OPEN_WRITE);
@@ -58,7 +60,8 @@ TEST(LogFile, BannersReportsAndClosing) {
 }
 
 TEST(LogFile, AFailedReadyLineEndsTheRunWithStatusOne) {
-    std::string dir = make_temp_dir();
+    const TempFolder folder;
+    const std::string& dir = folder.path();
     ChildResult r = run_in_child([&] {
         if (chdir(dir.c_str()) != 0) _exit(3);
         tavo_logfile_banner_in_form(1, OPEN_WRITE);
@@ -87,7 +90,8 @@ TEST(LogFile, EitherWriteAfterTheCloseThatFailsEndsTheRunAtIt) {
     } cases[] = {{1, failure}, {2, ready_line + failure}};
     for (const auto& c : cases) {
         SCOPED_TRACE("write " + std::to_string(c.write) + " failed");
-        const std::string dir = make_temp_dir();
+        const TempFolder folder;
+        const std::string& dir = folder.path();
         ChildResult r = run_in_child([&] {
             if (chdir(dir.c_str()) != 0) _exit(3);
             tavo_logfile_banner_in_form(1, OPEN_WRITE);
@@ -105,7 +109,8 @@ TEST(LogFile, EitherWriteAfterTheCloseThatFailsEndsTheRunAtIt) {
 }
 
 TEST(LogFile, TitleLinesSplitAsInTheTitleBanner) {
-    std::string dir = make_temp_dir();
+    const TempFolder folder;
+    const std::string& dir = folder.path();
     ChildResult r = run_in_child([&] {
         if (chdir(dir.c_str()) != 0) _exit(3);
         std::strcpy(netlist_title, "one\\ntwo\n%s\n");
@@ -117,7 +122,8 @@ TEST(LogFile, TitleLinesSplitAsInTheTitleBanner) {
 }
 
 TEST(LogFile, AppendKeepsWhatTheFileHeld) {
-    std::string dir = make_temp_dir();
+    const TempFolder folder;
+    const std::string& dir = folder.path();
     {
         std::FILE* f = std::fopen((dir + "/unit.log").c_str(), "w");
         std::fputs("before\n", f);
@@ -133,7 +139,8 @@ TEST(LogFile, AppendKeepsWhatTheFileHeld) {
 }
 
 TEST(LogFile, EndOfInputWarningStandsInTheLogBeforeItsEnd) {
-    std::string dir = make_temp_dir();
+    const TempFolder folder;
+    const std::string& dir = folder.path();
     ChildResult r = run_in_child([&] {
         if (chdir(dir.c_str()) != 0) _exit(3);
         tavo_atexit([] { tavo_logfile_banner_in_form(1, CLOSE); });
@@ -151,7 +158,8 @@ TEST(LogFile, EndOfInputWarningStandsInTheLogBeforeItsEnd) {
 }
 
 TEST(LogFile, OtherCommandsAndTheFormWithoutALog) {
-    std::string dir = make_temp_dir();
+    const TempFolder folder;
+    const std::string& dir = folder.path();
     ChildResult r = run_in_child([&] {
         if (chdir(dir.c_str()) != 0) _exit(3);
         std::fputs("[", stderr);

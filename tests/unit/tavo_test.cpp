@@ -20,6 +20,7 @@
 #include "Resource/time.h"
 #include "program.h"
 #include "support/capture.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -132,7 +133,8 @@ TEST(Startup, AClosedStandardInputIsHeldOnDevNullAndTheRunGoesOn) {
 long long tag_of(std::uint64_t raw) { return static_cast<long long>((raw >> 1) % 1000000000ULL); }
 
 TEST(WrapUp, WritesEachLineToItsStreams) {
-    std::string dir = make_temp_dir();
+    const TempFolder folder;
+    const std::string& dir = folder.path();
     ChildResult r = run_in_child([&] {
         if (chdir(dir.c_str()) != 0) _exit(3);
         rand_engine_install();
@@ -144,8 +146,8 @@ TEST(WrapUp, WritesEachLineToItsStreams) {
         std::FILE* out = nullptr;
         io_manager(OPEN_WRITE, &out, "results", ".out", "fft");
         io_manager(CLOSE, &out, "results", ".out", "fft");
-        std::FILE* first = std::tmpfile();
-        std::FILE* second = std::tmpfile();
+        std::FILE* first = temp_stream();
+        std::FILE* second = temp_stream();
         tavo_wrap_up(first, second, "");
         std::printf("%s@@%s", stream_text(first).c_str(), stream_text(second).c_str());
     });
@@ -211,7 +213,8 @@ TEST(WrapUp, ALabelReplacesTheSeedLines) {
 }
 
 TEST(WrapUp, LongNamesAreShortenedToTheirTail) {
-    std::string dir = make_temp_dir();
+    const TempFolder folder;
+    const std::string& dir = folder.path();
     ChildResult r = run_in_child([&] {
         if (chdir(dir.c_str()) != 0) _exit(3);
         run_phase = 1;
@@ -331,7 +334,7 @@ TEST(EndHandlers, NoNormalTerminationAfterAFailedWrite) {
             tavo_atexit(lost_output_handler);
             run_exit(0);
         },
-        "/dev/full");
+        ChildOptions().stdout_to(ToPath{"/dev/full"}));
     ASSERT_TRUE(r.exited);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err.find("Normal Termination"), std::string::npos);

@@ -17,7 +17,7 @@ const std::string program = std::string(PROGRAM_DIR) + "/Belrun";
 
 // A run of the program in a folder of its own, made once for every test.
 const ChildResult& run() {
-    static const ChildResult made = run_program(program, make_temp_dir());
+    static const ChildResult made = run_in_new_dir(program, {}).result;
     return made;
 }
 std::vector<std::string> out() { return split_lines(run().out); }

@@ -1,5 +1,8 @@
 // Fennic's generated routines on their own: the declare part's draws, the initial state and the quantizer report.
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -9,8 +12,26 @@
 #include "netlist.h"
 #include "support/capture.h"
 #include "support/program_output.h"
+#include "support/temp_folder.h"
 
 namespace {
+
+// What the call writes on standard error, caught in a temporary file.
+template <typename Call>
+std::string standard_error_of(Call call) {
+    std::FILE* caught = temp_stream();
+    if (!caught) return "no temporary file";
+    std::fflush(stderr);
+    const int saved = dup(2);
+    dup2(fileno(caught), 2);
+    call();
+    std::fflush(stderr);
+    dup2(saved, 2);
+    close(saved);
+    const std::string text = stream_text(caught);
+    std::fclose(caught);
+    return text;
+}
 
 void declare_with_the_program_seed() {
     rand_engine_install();
@@ -20,9 +41,7 @@ void declare_with_the_program_seed() {
 }
 
 TEST(FennicDeclare, FiveDrawsInPolarPairsGiveTheParasitics) {
-    testing::internal::CaptureStderr();
-    declare_with_the_program_seed();
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "\n");
+    EXPECT_EQ(standard_error_of(declare_with_the_program_seed), "\n");
     ReferenceStream stream(780731492);
     const double z[5] = {stream.normal(), stream.normal(), stream.normal(), stream.normal(), stream.normal()};
     EXPECT_EQ(fennic.off1, 0.003 * z[0]);

@@ -21,7 +21,7 @@ constexpr int signal_bin = 40;
 
 // A run of the program in a folder of its own, made once for every test.
 const ChildResult& run() {
-    static const ChildResult made = run_program(program, make_temp_dir());
+    static const ChildResult made = run_in_new_dir(program, {}).result;
     return made;
 }
 std::vector<std::string> out() { return split_lines(run().out); }

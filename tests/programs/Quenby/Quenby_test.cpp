@@ -28,8 +28,8 @@ std::string line(const char* format, Args... args) {
 }
 
 // A run in a folder of its own with the shipped data file, and its log file.
-ProgramRun run_shipped(const std::string& stdout_path = "") {
-    return run_in_new_dir(program, {"Quenby.log"}, {{"mypwl.in", shipped_data}}, stdout_path);
+ProgramRun run_shipped(const StreamTarget& out = Captured{}) {
+    return run_in_new_dir(program, {"Quenby.log"}, {{"mypwl.in", shipped_data}}, out);
 }
 
 // The run with the shipped data file, made once for every test that reads it.
@@ -489,7 +489,7 @@ TEST(Quenby, AMalformedDataFileEndsTheRunWithTheReadersMessage) {
 }
 
 TEST(Quenby, FullDeviceOnStandardOutputEndsWithTheErrorBlock) {
-    const ProgramRun r = run_shipped("/dev/full");
+    const ProgramRun r = run_shipped(ToPath{"/dev/full"});
     ASSERT_TRUE(r.result.exited);
     EXPECT_EQ(r.result.status, 1);
     // The step line that overflows the first buffer finds its write failed and

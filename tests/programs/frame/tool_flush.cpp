@@ -6,12 +6,14 @@
 
 #include "Resource/exit.h"
 #include "support/capture.h"
+#include "support/temp_folder.h"
 #include "tool_flush.h"
 
 namespace {
 
 TEST(ToolStreamsFlush, WritesOutWhatTheToolsBuffered) {
-    const std::string path = make_temp_dir() + "/tool.out";
+    const TempFolder folder;
+    const std::string path = folder.path() + "/tool.out";
     const ChildResult r = run_in_child([&] {
         std::FILE* f = std::fopen(path.c_str(), "w");
         if (!f || std::fputs("packet 1\n", f) < 0) std::_Exit(2);

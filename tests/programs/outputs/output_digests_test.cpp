@@ -10,6 +10,7 @@
 #include "support/capture.h"
 #include "support/program_output.h"
 #include "support/sha256.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -100,12 +101,13 @@ struct DigestedRun {
 };
 
 DigestedRun digested_run(const ProgramDigests& p) {
-    const std::string dir = make_temp_dir();
+    const TempFolder folder;
+    const std::string& dir = folder.path();
     for (const char* input : p.inputs) {
         const std::string source = std::string(PROGRAM_SOURCE_DIR) + "/" + p.program + "/" + input;
         EXPECT_TRUE(write_file(dir + "/" + input, read_file(source))) << source;
     }
-    const ChildResult r = run_program(std::string(PROGRAM_DIR) + "/" + p.program, dir);
+    const ChildResult r = run_command({std::string(PROGRAM_DIR) + "/" + p.program}, in_folder(dir));
     return {r.exited, r.status, run_digests(r.out, r.err, dir)};
 }
 

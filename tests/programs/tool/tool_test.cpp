@@ -11,6 +11,7 @@
 #include "support/capture.h"
 #include "support/program_output.h"
 #include "support/spectrum.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -332,9 +333,10 @@ TEST(Tool, TheBandToolMeasuresTheFundamentalAgainstTheHarmonic) {
 // run finds it (the band tool's header and line still sit in the buffer) and
 // ends the run in the loop, after the same reports as a good run.
 TEST(Tool, AFailedFlushAtTheEndOfARunEndsTheRun) {
-    const std::string dir = make_temp_dir();
+    const TempFolder folder;
+    const std::string& dir = folder.path();
     ASSERT_EQ(symlink("/dev/full", (dir + "/lodric.out").c_str()), 0);
-    const ChildResult r = run_program(program, dir);
+    const ChildResult r = run_command({program}, in_folder(dir));
     ASSERT_TRUE(r.exited);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");

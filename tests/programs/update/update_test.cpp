@@ -91,7 +91,7 @@ std::vector<std::string> expected_stderr() {
 }
 
 TEST(UpdateProgram, PrintsEveryStepAndEveryEvent) {
-    ChildResult r = run_program(program, make_temp_dir());
+    ChildResult r = run_in_new_dir(program, {}).result;
     ASSERT_TRUE(r.exited);
     EXPECT_EQ(r.status, 0);
     expect_lines(split_lines(r.out), expected_stdout());
@@ -100,7 +100,7 @@ TEST(UpdateProgram, PrintsEveryStepAndEveryEvent) {
 }
 
 TEST(UpdateProgram, FullDeviceOnStandardOutputEndsWithTheErrorBlock) {
-    ChildResult r = run_program(program, make_temp_dir(), "/dev/full");
+    ChildResult r = run_in_new_dir(program, {}, {}, ToPath{"/dev/full"}).result;
     ASSERT_TRUE(r.exited);
     EXPECT_EQ(r.status, 1);
     // The step line that overflows the first buffer finds its write failed and
@@ -122,7 +122,7 @@ TEST(UpdateProgram, ClosedPipeOnStandardOutputEndsWithStatusOne) {
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
     close(fds[0]);
-    ChildResult r = run_program_to_fd(program, make_temp_dir(), fds[1]);
+    ChildResult r = run_in_new_dir(program, {}, {}, ToDescriptor{fds[1]}).result;
     close(fds[1]);
     ASSERT_TRUE(r.exited) << "killed by signal " << r.status;
     EXPECT_EQ(r.status, 1);

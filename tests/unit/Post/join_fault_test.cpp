@@ -10,6 +10,7 @@
 #include "join_fixture.h"
 #include "support/capture.h"
 #include "support/strace.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -166,11 +167,10 @@ INSTANTIATE_TEST_SUITE_P(
 // failure ends the run at the line being read, as any other failed read does.
 TEST(PostJoinReadFault, TheReadAfterAFullPieceIsChecked) {
     ASSERT_EQ(strace_missing(), "");
-    const std::string probe_dir = make_temp_dir();
-    write_file(probe_dir + "/probe", "");
+    const TempFolder probe_dir;
+    write_file(probe_dir.path() + "/probe", "");
     struct stat info;
-    const int probed = stat((probe_dir + "/probe").c_str(), &info);
-    std::filesystem::remove_all(probe_dir);
+    const int probed = stat((probe_dir.path() + "/probe").c_str(), &info);
     ASSERT_EQ(probed, 0);
     const std::size_t buffer = static_cast<std::size_t>(info.st_blksize);  // what stdio reads at once
     const std::size_t piece = join_line_size - 2;                          // the bytes of a full piece

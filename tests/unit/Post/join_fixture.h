@@ -16,6 +16,7 @@
 #include "Resource/keyword.h"
 #include "Resource/simulator.h"
 #include "support/capture.h"
+#include "support/temp_folder.h"
 #include "support/test_program.h"
 
 inline const char* const join_functions[] = {"post_join"};
@@ -80,6 +81,7 @@ inline const std::string columns = "# packet   frequency(Hz)    sig_RMS(dB)";
 inline const std::string progress2 = "\nTAVO Posts Information:     (           join[0]) Append 2 Files as requested";
 
 struct Joined {
+    TempFolder folder;  // the sources and the destination, removed with the result
     ChildResult child;
     std::string out;  // the destination file
 };
@@ -93,10 +95,10 @@ inline Joined join_files(const std::vector<std::pair<std::string, std::string>>&
                          const std::vector<std::vector<std::string>>& options, const std::string& destination,
                          std::string* dir_out = nullptr,
                          const std::function<void(const std::string&)>& before_close = {}) {
-    const std::string dir = std::filesystem::canonical(make_temp_dir()).string();
+    Joined j;
+    const std::string& dir = j.folder.path();
     if (dir_out) *dir_out = dir;
     const std::string dest = destination == "stdout" ? destination : dir + "/" + destination;
-    Joined j;
     j.child = run_in_child([&] {
         give_options(options);
         simulator_index = 0;

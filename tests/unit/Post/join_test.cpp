@@ -14,6 +14,7 @@
 #include "Resource/exit.h"
 #include "Resource/simulator.h"
 #include "support/capture.h"
+#include "support/temp_folder.h"
 #include "join_fixture.h"
 
 namespace {
@@ -167,7 +168,8 @@ TEST(PostJoin, ASourceWithoutDataIsWarnedAndJoined) {
 }
 
 TEST(PostJoin, DestinationsAreKeptApart) {
-    const std::string dir = make_temp_dir();
+    const TempFolder folder;
+    const std::string& dir = folder.path();
     ChildResult r = run_in_child([&] {
         give_options({{"keep"}, {"keep"}, {"keep"}});
         simulator_index = 0;
@@ -266,7 +268,8 @@ TEST(PostJoin, ALastLineWithoutNewlineKeepsItsCharacters) {
 TEST(PostJoin, ASourceThatCannotBeReadEndsTheRunWithoutAnEnd) {
     for (const int unreadable : {0, 1}) {  // which of the two sources is a directory
         SCOPED_TRACE(unreadable);
-        const std::string dir = make_temp_dir();
+        const TempFolder folder;
+        const std::string& dir = folder.path();
         const std::string names[] = {dir + "/a.out", dir + "/b.out"};
         const std::string dest = dir + "/joined.out";
         ASSERT_EQ(mkdir(names[unreadable].c_str(), 0755), 0);
@@ -297,7 +300,8 @@ TEST(PostJoin, ASourceThatCannotBeReadEndsTheRunWithoutAnEnd) {
 }
 
 TEST(PostJoin, AnInvalidOptionEndsTheRun) {
-    const std::string dir = make_temp_dir();
+    const TempFolder folder;
+    const std::string& dir = folder.path();
     ChildResult r = run_in_child([&] {
         give_options({{"keep", "bogus"}});
         run_phase = PHASE_INIT_2;
@@ -326,7 +330,8 @@ TEST(PostJoin, ADelayedNodeLeftoverIsAccepted) {
 }
 
 TEST(PostJoin, AMissingSourceEndsTheRunThroughTheIoManager) {
-    const std::string dir = make_temp_dir();
+    const TempFolder folder;
+    const std::string& dir = folder.path();
     ChildResult r = run_in_child([&] {
         give_options({});
         simulator_index = 0;
@@ -363,7 +368,8 @@ class PostJoinRefusedSource : public ::testing::TestWithParam<RefusedSourceCase>
 
 TEST_P(PostJoinRefusedSource, EndsTheDestinationAbnormally) {
     const RefusedSourceCase& c = GetParam();
-    const std::string dir = std::filesystem::canonical(make_temp_dir()).string();
+    const TempFolder folder;
+    const std::string& dir = folder.path();
     const std::string first = dir + "/a.out";
     const std::string second = in_dir(c.source, dir);
     const std::string dest = dir + "/joined.out";

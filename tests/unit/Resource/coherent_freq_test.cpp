@@ -14,6 +14,7 @@
 #include "Resource/eng.h"
 #include "Resource/exit.h"
 #include "support/capture.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ struct Report {
 
 Report run_reporting(const std::function<double()>& call) {
     Report report;
-    std::FILE* log = std::tmpfile();
+    std::FILE* log = temp_stream();
     report.child = run_in_child([&] {
         log_stream = log;
         double v = call();

@@ -66,7 +66,7 @@ TEST(RunExit, AFailedFlushTakesTheErrorPathWhateverTheCode) {
             std::fputs("lost", stdout);
             run_exit(0);
         },
-        "/dev/full");
+        ChildOptions().stdout_to(ToPath{"/dev/full"}));
     ASSERT_TRUE(r.exited);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err,
@@ -87,7 +87,7 @@ TEST(RunExit, TheLastFlushAfterTheEndHandlersDecidesTheStatusToo) {
             tavo_atexit(late_output_handler);
             run_exit(0);
         },
-        "/dev/full");
+        ChildOptions().stdout_to(ToPath{"/dev/full"}));
     ASSERT_TRUE(r.exited);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, unwritten_at_exit);
@@ -134,7 +134,7 @@ TEST(RunExitUnlessWritten, AnEarlierFailedWriteEndsTheRun) {
                 run_exit_unless_written();
                 std::fputs("went on", stderr);
             },
-            "/dev/full");
+            ChildOptions().stdout_to(ToPath{"/dev/full"}));
         ASSERT_TRUE(r.exited);
         EXPECT_EQ(r.status, 1) << dropped;
         EXPECT_EQ(r.err, unwritten_at_exit) << dropped;

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/temp_folder.h"
+
 namespace {
 
 template <typename... Args>
@@ -86,10 +88,9 @@ TEST(ExponentPrintf, CutsAtTheBufferButCountsTheWholeText) {
 
 TEST(ExponentPrintf, LongTextsAreWrittenWhole) {
     std::string big(5000, 'x');
-    char path[] = "/tmp/tavo_fmt_XXXXXX";
-    int fd = mkstemp(path);
-    ASSERT_GE(fd, 0);
-    FILE* f = fdopen(fd, "w+");
+    const TempFolder folder;
+    FILE* f = fopen((folder.path() + "/long.txt").c_str(), "w+");
+    ASSERT_NE(f, nullptr);
     EXPECT_EQ(tavo_fprintf(f, "%s %e", big.c_str(), 2.0), 5014);
     EXPECT_EQ(tavo_fprintf(f, "%.3000e", 1.0), 3007);
     rewind(f);
@@ -101,7 +102,6 @@ TEST(ExponentPrintf, LongTextsAreWrittenWhole) {
     EXPECT_EQ(std::string(line + 5014 + 3002, 5), "e+000");
     free(line);
     fclose(f);
-    unlink(path);
 }
 
 TEST(ExponentPrintf, WidenExponentLeavesOtherTextAlone) {

@@ -10,11 +10,12 @@
 
 #include "Resource/exit.h"
 #include "support/capture.h"
+#include "support/temp_folder.h"
 
 namespace {
 
 TEST(F1printf, WritesWithWideExponentsAndCounts) {
-    std::FILE* f = std::tmpfile();
+    std::FILE* f = temp_stream();
     EXPECT_EQ(f1printf(f, "% 14e|%s", 1e-12, "x"), 16);
     EXPECT_EQ(stream_text(f), " 1.000000e-012|x");
     EXPECT_EQ(f1printf(nullptr, "%d", 5), 0);
@@ -22,7 +23,7 @@ TEST(F1printf, WritesWithWideExponentsAndCounts) {
 }
 
 TEST(F1write, WritesEveryByteNulIncluded) {
-    std::FILE* f = std::tmpfile();
+    std::FILE* f = temp_stream();
     f1write(f, "a\0b\n", 4);
     f1write(f, "ignored", 0);
     f1write(nullptr, "x", 1);
@@ -31,8 +32,8 @@ TEST(F1write, WritesEveryByteNulIncluded) {
 }
 
 TEST(F2printf, TheSameMessageToBothStreams) {
-    std::FILE* a = std::tmpfile();
-    std::FILE* b = std::tmpfile();
+    std::FILE* a = temp_stream();
+    std::FILE* b = temp_stream();
     // Every argument kind is read twice from the one list.
     EXPECT_EQ(f2printf(a, b, "%s %g %lld %Le %c", "name", 1e6, 42LL, 2.5L, 'z'), 30);
     EXPECT_EQ(stream_text(a), "name 1e+006 42 2.500000e+000 z");
@@ -54,7 +55,7 @@ TEST(F2printf, SkipsNullAndRepeatedStreams) {
 }
 
 TEST(F2printf, GivesTheLargerCount) {
-    std::FILE* a = std::tmpfile();
+    std::FILE* a = temp_stream();
     EXPECT_EQ(f2printf(a, nullptr, "abc"), 3);
     std::fclose(a);
 }
@@ -121,7 +122,7 @@ TEST(CheckedPrinting, AFlushThatFailsInsideALineBufferedPrintEndsTheRun) {
 // prints that go out after it.
 TEST(CheckedPrinting, AnErrorIndicatorAlreadyOnFailsNoLaterPrint) {
     ChildResult r = run_in_child([] {
-        std::FILE* f = std::tmpfile();
+        std::FILE* f = temp_stream();
         std::FILE* write_only = std::fopen("/dev/null", "w");
         if (!f || !write_only || std::fgetc(write_only) != EOF || !std::ferror(write_only)) _exit(97);
         std::printf("%d %d ", f1printf(write_only, "%e\n", 1.0), f2printf(f, write_only, "ab\n"));
@@ -162,7 +163,7 @@ TEST(CheckedFlushing, AFailedFlushEndsTheRun) {
 }
 
 TEST(CheckedFlushing, NullAndSuccessfulFlushesGiveZero) {
-    std::FILE* a = std::tmpfile();
+    std::FILE* a = temp_stream();
     EXPECT_EQ(f1flush(nullptr), 0);
     EXPECT_EQ(f1flush(a), 0);
     EXPECT_EQ(f2flush(nullptr, nullptr), 0);

@@ -2,8 +2,6 @@
 #include "Resource/io.h"
 
 #include <cstdio>
-#include <filesystem>
-#include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -34,18 +32,7 @@ std::string trace(const std::string& title, const std::string& name, const std::
            "\n";
 }
 
-class IoBuild : public ::testing::Test {
-protected:
-    std::string dir = make_temp_dir();
-    void TearDown() override { std::filesystem::remove_all(dir); }
-    ChildResult in_dir(const std::function<void()>& body) const {
-        std::string where = dir;
-        return run_in_child([&] {
-            enter(where);
-            body();
-        });
-    }
-};
+class IoBuild : public InScratchFolder {};
 
 TEST_F(IoBuild, TracingPrintsALineOnEverySuccessfulOpenCloseRewindAndDelete) {
     ChildResult r = in_dir([] {

@@ -1,14 +1,19 @@
-// Helpers of the I/O manager tests: requests in a child, exact error texts, a scratch directory.
+// Helpers of the I/O manager tests: requests in a child, exact error texts, a scratch folder for each test.
 #ifndef TAVO_TESTS_IO_FIXTURE_H
 #define TAVO_TESTS_IO_FIXTURE_H
 
-#include <cstdio>
-#include <string>
 #include <sys/stat.h>
-#include <unistd.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
 
 #include "Resource/command.h"
 #include "Resource/io.h"
+#include "support/capture.h"
+#include "support/temp_folder.h"
 
 namespace io_test {
 
@@ -35,10 +40,18 @@ inline std::string describe(int index) {
            std::to_string(e->used_as_output) + (e->stream ? " open" : " closed");
 }
 
-// Moves the child into dir; a failure ends it with a status no test expects.
-inline void enter(const std::string& dir) {
-    if (chdir(dir.c_str()) != 0) _exit(99);
-}
+// A test in a folder of its own (its full path, symbolic links resolved),
+// removed with all it holds when the test ends.
+class InScratchFolder : public ::testing::Test {
+protected:
+    const TempFolder folder;
+    const std::string dir = folder.path();
+    std::string path(const std::string& name) const { return dir + "/" + name; }
+    // Runs body in a child inside the folder, its standard output where out says.
+    ChildResult in_dir(const std::function<void()>& body, const StreamTarget& out = Captured{}) const {
+        return run_in_child(body, in_folder(dir).stdout_to(out));
+    }
+};
 
 }  // namespace io_test
 

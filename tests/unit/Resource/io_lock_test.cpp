@@ -80,18 +80,8 @@ private:
     bool holding_ = false;
 };
 
-class IoLock : public ::testing::Test {
+class IoLock : public InScratchFolder {
 protected:
-    std::string dir = std::filesystem::canonical(make_temp_dir()).string();
-    void TearDown() override { std::filesystem::remove_all(dir); }
-    std::string path(const std::string& name) const { return dir + "/" + name; }
-    ChildResult in_dir(const std::function<void()>& body) const {
-        std::string where = dir;
-        return run_in_child([&] {
-            enter(where);
-            body();
-        });
-    }
     std::set<std::string> files() const {
         std::set<std::string> names;
         for (const auto& e : std::filesystem::directory_iterator(dir)) names.insert(e.path().filename().string());

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -23,24 +22,13 @@ using namespace io_test;
 
 namespace {
 
-class IoManager : public ::testing::Test {
+class IoManager : public InScratchFolder {
 protected:
-    std::string dir = make_temp_dir();
-    void TearDown() override { std::filesystem::remove_all(dir); }
-    std::string path(const std::string& name) const { return dir + "/" + name; }
     void write(const std::string& name, const std::string& text) const {
         std::FILE* f = std::fopen(path(name).c_str(), "w");
         ASSERT_NE(f, nullptr);
         std::fputs(text.c_str(), f);
         std::fclose(f);
-    }
-    // Runs body inside the scratch directory.
-    ChildResult in_dir(const std::function<void()>& body, const std::string& stdout_path = "") const {
-        std::string where = dir;
-        return run_in_child([&] {
-            enter(where);
-            body();
-        }, stdout_path);
     }
 };
 
@@ -372,7 +360,7 @@ TEST_F(IoManager, TheErrorOfAReadOrProcessStreamDoesNotFailTheClose) {
             closed = io(CLOSE, &s, "stdout");
             std::fputs((std::to_string(closed) + " " + describe(1) + "\n").c_str(), stderr);
         },
-        "/dev/full");
+        ToPath{"/dev/full"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "read failed\n1 folder.in 1 1 0 closed\nflush failed\n1 stdout 1 0 1 closed\n");
 }
@@ -383,7 +371,7 @@ TEST_F(IoManager, AFailedFlushIsReportedFirst) {
             std::fputs("pending", stdout);
             io(QUERY, nullptr, "x");
         },
-        "/dev/full");
+        ChildOptions().stdout_to(ToPath{"/dev/full"}));
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err,
               "\nTAVO Run Time Error:        (I/O manager for fft)\n"

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "support/capture.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ TEST_P(HoldStandardStreams, HoldsInputOnDevNullAndLeavesAClosedOutputFree) {
     const ClosedCase c = GetParam();
     ChildResult r = run_in_child([&] {
         // The three on a file of their own, so that a /dev/null on 0 is the check's; the report goes beyond them.
-        std::FILE* file = std::tmpfile();
+        std::FILE* file = temp_stream();
         int report = fcntl(1, F_DUPFD, 20);
         if (!file || report < 0) _exit(3);
         for (int fd = 0; fd < 3; ++fd) dup2(fileno(file), fd);

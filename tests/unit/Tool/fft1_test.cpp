@@ -15,6 +15,7 @@
 #include "Resource/exponent_printf.h"
 #include "Resource/simulator.h"
 #include "support/capture.h"
+#include "support/temp_folder.h"
 #include "support/test_program.h"
 
 namespace {
@@ -253,7 +254,8 @@ struct RunResult {
 // manager would be reported.
 RunResult whole_run(double fmin, double fmax, std::function<double(int)> value, int packets = 1,
                     std::function<void()> setup = [] {}) {
-    std::string path = make_temp_dir() + "/fft.out";
+    const TempFolder folder;
+    const std::string path = folder.path() + "/fft.out";
     RunResult result;
     result.child = run_in_child([&] {
         enter_phase_4();
@@ -477,10 +479,11 @@ TEST(FftRun, TheStandardOutputTakesTheSameLines) {
 }
 
 TEST(FftRun, OpenLeavesTheRecordIdle) {
-    ChildResult r = run_in_child([] {
+    const TempFolder folder;
+    const std::string path = folder.path() + "/fft.out";
+    ChildResult r = run_in_child([&] {
         enter_phase_4();
         current_tool->state = TOOL_PROCESS;
-        std::string path = make_temp_dir() + "/fft.out";
         itool_fft_check(0, 1e6, N, 0);
         itool_fft_open(path.c_str(), 1.0, "i_node_Vout", 0, 1e6, N, 0);
         std::printf("state=%lld", static_cast<long long>(current_tool->state));

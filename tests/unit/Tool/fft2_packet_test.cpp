@@ -18,6 +18,7 @@
 #include "Resource/simulator.h"
 #include "Resource/window_blackman_harris_7.h"
 #include "support/capture.h"
+#include "support/temp_folder.h"
 #include "support/test_program.h"
 
 namespace {
@@ -160,7 +161,8 @@ struct RunResult {
 // whether the template is due.
 RunResult whole_run(double fmin, double fmax, const std::vector<std::function<double(int)>>& packets,
                     std::function<void()> setup = [] {}) {
-    std::string path = make_temp_dir() + "/lodric.out";
+    const TempFolder folder;
+    const std::string path = folder.path() + "/lodric.out";
     RunResult result;
     result.child = run_in_child([&] {
         run_phase = PHASE_INIT_2;
@@ -475,7 +477,8 @@ TEST(LodricRun, LodricsInstanceMeasuresItsTone) {
     // 65536 points with the psophometric filter, a coherent tone at bin 41
     // (1251.220703125 Hz), 10 Hz .. 16 kHz.
     const int n = 65536;
-    std::string path = make_temp_dir() + "/tmp2.out";
+    const TempFolder folder;
+    const std::string path = folder.path() + "/tmp2.out";
     ChildResult r = run_in_child([&] {
         run_phase = PHASE_INIT_2;
         current_segment = 1;

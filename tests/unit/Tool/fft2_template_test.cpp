@@ -9,6 +9,7 @@
 
 #include "program.h"
 #include "support/capture.h"
+#include "support/temp_folder.h"
 #include "support/test_program.h"
 
 namespace {
@@ -25,7 +26,7 @@ ChildResult template_of(double x0, double x1, double y0, double y1, int exported
         t.sig_db_max = x1;
         t.ratio_db_min = y0;
         t.ratio_db_max = y1;
-        t.stream = std::tmpfile();
+        t.stream = temp_stream();
         itool_lodric_template(0);
         std::fputs(stream_text(t.stream).c_str(), stdout);
     });

@@ -16,6 +16,7 @@
 #include "Resource/exit.h"
 #include "Resource/simulator.h"
 #include "support/capture.h"
+#include "support/temp_folder.h"
 #include "support/test_program.h"
 
 namespace {
@@ -180,7 +181,8 @@ TEST(HistoCheck, StoresTheReferenceOfInstanceZero) {
 // Opens `calls` instances on [min, max] with N bins into a fresh file and
 // runs body; the blocks are not freed (the child never exits normally).
 ChildResult with_open_instances(double min, double max, int bins, int calls, std::function<void()> body) {
-    std::string path = make_temp_dir() + "/h.out";
+    const TempFolder folder;
+    const std::string path = folder.path() + "/h.out";
     return run_in_child([=] {
         run_phase = PHASE_INIT_2;
         test_histoval_settings.calls = calls;
@@ -339,8 +341,8 @@ std::string closing_header(const std::string& counter, const std::string& titles
 }
 
 TEST(HistoOpen, TakesTheBlocksAndOnlyTheLastInstanceOpensTheFile) {
-    std::string dir = make_temp_dir();
-    std::string path = dir + "/histo.out";
+    const TempFolder folder;
+    const std::string path = folder.path() + "/histo.out";
     ChildResult r = run_in_child([path] {
         run_phase = PHASE_INIT_2;
         test_histoval_settings.calls = 3;
@@ -401,7 +403,8 @@ struct RunResult {
 RunResult whole_run(const std::string& name, double min, double max, int bins,
                     const std::vector<std::vector<BinCase>>& values, long double counter) {
     const int calls = static_cast<int>(values.size());
-    std::string path = name == "stdout" ? name : make_temp_dir() + "/" + name;
+    const TempFolder folder;
+    const std::string path = name == "stdout" ? name : folder.path() + "/" + name;
     RunResult result;
     result.child = run_in_child([&] {
         run_phase = PHASE_INIT_2;
@@ -493,7 +496,8 @@ TEST(HistoRun, TotalsOfFullCountersDoNotOverflow) {
     // Two bins each at the largest count: the total 2 * (2^31 - 1) needs more
     // than 32 bits; each density is 2 / (2 M * 0.5) * M = 2 (a 32-bit total
     // would wrap to -2 and give negative densities).
-    std::string path = make_temp_dir() + "/h.out";
+    const TempFolder folder;
+    const std::string path = folder.path() + "/h.out";
     ChildResult r = run_in_child([path] {
         run_phase = PHASE_INIT_2;
         test_histoval_settings.calls = 1;

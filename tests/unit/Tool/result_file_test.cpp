@@ -7,11 +7,12 @@
 #include <string>
 
 #include "support/capture.h"
+#include "support/temp_folder.h"
 
 namespace {
 
 std::string written(void (*write)(std::FILE*)) {
-    std::FILE* f = std::tmpfile();
+    std::FILE* f = temp_stream();
     write(f);
     std::fflush(f);
     std::rewind(f);

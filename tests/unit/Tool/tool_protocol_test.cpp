@@ -11,6 +11,7 @@
 #include "Resource/exit.h"
 #include "Resource/simulator.h"
 #include "support/capture.h"
+#include "support/temp_folder.h"
 #include "support/test_program.h"
 
 namespace {
@@ -91,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ProgressLineStreams, TheToolFormCopiesAllButType2ToTheLog) {
     ChildResult r = run_in_child([] {
-        std::FILE* log = std::tmpfile();
+        std::FILE* log = temp_stream();
         log_stream = log;
         test_tool_settings.progress_form = TOOL_PROGRESS_BENCH;
         simulator_index = 70;
@@ -109,7 +110,7 @@ TEST(ProgressLineStreams, TheToolFormCopiesAllButType2ToTheLog) {
 
 TEST(ProgressLineStreams, TheSimulatorFormCopiesOnlyTheLineEndToTheLog) {
     ChildResult r = run_in_child([] {
-        std::FILE* log = std::tmpfile();
+        std::FILE* log = temp_stream();
         log_stream = log;
         test_tool_settings.progress_form = TOOL_PROGRESS_DELAYED;
         simulator_index = 70;
@@ -179,8 +180,8 @@ std::int64_t sample(int instance, long long step, double value, ToolProgressForm
 ChildResult run_machine(void (*body)()) {
     return run_in_child([body] {
         StandIn a, b;
-        a.stream = std::tmpfile();
-        b.stream = std::tmpfile();
+        a.stream = temp_stream();
+        b.stream = temp_stream();
         a.control.trigger = b.control.trigger = 1;
         tools[0] = &a;
         tools[1] = &b;

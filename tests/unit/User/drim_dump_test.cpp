@@ -10,6 +10,7 @@
 #include "Resource/exponent_printf.h"
 #include "User/drim_step.h"
 #include "support/capture.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -129,7 +130,7 @@ TEST(DrimDumps, DebugCountSelectsTheDumpsOfARebuild) {
 
 TEST(DrimDumps, DebugStreamTakesTheDumps) {
     ChildResult r = run_in_child([] {
-        std::FILE* f = std::tmpfile();
+        std::FILE* f = temp_stream();
         drim_set_debug_stream(f);
         DrimInstance* s = drim_models::kept_instance(drim_models::oscillator(), "osc");
         drim_print_determinant(s);

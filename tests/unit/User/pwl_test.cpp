@@ -21,6 +21,7 @@
 #include "Resource/read.h"
 #include "Resource/simulator.h"
 #include "support/capture.h"
+#include "support/temp_folder.h"
 #include "support/test_program.h"
 
 namespace {
@@ -45,7 +46,8 @@ struct Options {
 
 class Pwl : public ::testing::Test {
 public:
-    std::string dir = make_temp_dir();
+    const TempFolder folder;
+    const std::string dir = folder.path();
     std::string write(const std::string& name, const std::string& text) {
         std::string path = dir + "/" + name;
         std::FILE* f = std::fopen(path.c_str(), "w");
