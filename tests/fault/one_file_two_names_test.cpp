@@ -17,36 +17,12 @@
 #include "support/capture.h"
 #include "support/program_output.h"
 #include "support/temp_folder.h"
+#include "normal_runs.h"
 
 namespace fs = std::filesystem;
+using namespace normal_runs;
 
 namespace {
-
-std::string program_path(const std::string& name) { return std::string(PROGRAM_DIR) + "/" + name; }
-
-const std::string data_file = read_file(std::string(PROGRAM_SOURCE_DIR) + "/Quenby/mypwl.in");
-
-std::map<std::string, std::string> inputs_of(const std::string& program) {
-    if (program == "Quenby") return {{"mypwl.in", data_file}};
-    return {};
-}
-
-// The result files a program writes by name.
-std::vector<std::string> results_of(const std::string& program) {
-    if (program == "Quenby") return {"Quenby.log"};
-    if (program == "tool") return {"fft.out", "lodric.out"};
-    return {"tmp2.out", "tmp3.out"};  // Lodric
-}
-
-// A program's run alone in a folder of its own, made once.
-const ProgramRun& normal_run(const std::string& program) {
-    static std::map<std::string, ProgramRun> runs;
-    auto found = runs.find(program);
-    if (found == runs.end())
-        found = runs.emplace(program, run_in_new_dir(program_path(program), results_of(program), inputs_of(program)))
-                    .first;
-    return found->second;
-}
 
 const std::string init_2_trailer =
     "\n\n ****  ERROR detected during the 2nd part of the initialization of the simulation.\n\n"
@@ -86,7 +62,7 @@ TEST_P(OneFileTwoNames, TheSecondNameIsRefusedBeforeTheFileIsTruncated) {
     const ProgramRun& normal = normal_run(c.program);
     const TempFolder folder;
     const std::string& dir = folder.path();
-    for (const auto& input : inputs_of(c.program)) ASSERT_TRUE(write_file(dir + "/" + input.first, input.second));
+    for (const auto& input : files_of(c.program).inputs) ASSERT_TRUE(write_file(dir + "/" + input.first, input.second));
     const std::string file = dir + "/" + c.file;
     ASSERT_TRUE(write_file(file, c.content));
     if (c.link) fs::create_hard_link(file, dir + "/" + c.link);
@@ -138,14 +114,14 @@ TEST(OneFileTwoNamesDevice, ResultsSentToDevNullAreWrittenAsBefore) {
                                                                              {"Quenby", "Quenby.log"}}) {
         const TempFolder folder;
         const std::string& dir = folder.path();
-        for (const auto& input : inputs_of(program)) ASSERT_TRUE(write_file(dir + "/" + input.first, input.second));
+        for (const auto& input : files_of(program).inputs) ASSERT_TRUE(write_file(dir + "/" + input.first, input.second));
         fs::create_symlink("/dev/null", dir + "/" + linked);
         const ChildResult r = run_command({program_path(program)}, in_folder(dir).stdout_to(ToPath{"/dev/null"}));
         const ProgramRun& normal = normal_run(program);
         EXPECT_TRUE(r.exited) << program;
         EXPECT_EQ(r.status, 0) << program;
         EXPECT_EQ(mask_stopwatch_text(r.err), mask_stopwatch_text(normal.result.err)) << program;
-        for (const std::string& name : results_of(program)) {
+        for (const std::string& name : files_of(program).results) {
             if (name == linked) continue;
             EXPECT_EQ(read_file(dir + "/" + name), normal.file(name)) << program << " " << name;
         }

@@ -16,38 +16,13 @@
 
 #include "support/capture.h"
 #include "support/program_output.h"
+#include "normal_runs.h"
 #include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
+using namespace normal_runs;
 
 namespace {
-
-std::string program_path(const std::string& name) { return std::string(PROGRAM_DIR) + "/" + name; }
-
-const std::string data_file = read_file(std::string(PROGRAM_SOURCE_DIR) + "/Quenby/mypwl.in");
-
-// The files a program reads and writes in its folder.
-struct ProgramFiles {
-    std::map<std::string, std::string> inputs;
-    std::vector<std::string> results;
-};
-ProgramFiles files_of(const std::string& program) {
-    if (program == "Quenby") return {{{"mypwl.in", data_file}}, {"Quenby.log"}};
-    if (program == "tool") return {{}, {"fft.out", "lodric.out"}};
-    if (program == "Fennic") return {{}, {"fft.out", "histo.out"}};
-    return {{}, {"tmp2.out", "tmp3.out"}};  // Lodric
-}
-
-// A program's run alone in a folder of its own, made once.
-const ProgramRun& normal_run(const std::string& program) {
-    static std::map<std::string, ProgramRun> runs;
-    auto found = runs.find(program);
-    if (found == runs.end()) {
-        const ProgramFiles f = files_of(program);
-        found = runs.emplace(program, run_in_new_dir(program_path(program), f.results, f.inputs)).first;
-    }
-    return found->second;
-}
 
 std::set<std::string> names_in(const std::string& dir) {
     std::set<std::string> names;
