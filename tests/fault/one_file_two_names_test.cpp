@@ -30,11 +30,13 @@ const std::string init_2_trailer =
 // The log is created before the end handlers are set up: no notice follows.
 const std::string start_trailer = "\n\n ****  ERROR detected before the initialization of the simulation.\n\n";
 
-// The first lines of text, up to and including the first that begins with prefix.
+// The lines of text up to and including the first line after the first that begins with prefix; "" when there is
+// none.
 std::string through_line(const std::string& text, const std::string& prefix) {
-    std::size_t at = 0;
-    while (at < text.size() && text.compare(at, prefix.size(), prefix) != 0) at = text.find('\n', at) + 1;
-    return text.substr(0, text.find('\n', at) + 1);
+    const std::size_t line = text.find("\n" + prefix);
+    if (line == std::string::npos) return "";
+    const std::size_t end = text.find('\n', line + 1);
+    return end == std::string::npos ? "" : text.substr(0, end + 1);
 }
 
 // A run whose second name of one file is refused.
