@@ -35,12 +35,15 @@ HeldFile* held_under(const char* name) {
     return nullptr;
 }
 
-bool same_file(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+// True when file is the one that device and inode name.
+bool is_file(const struct stat& file, dev_t device, ino_t inode) {
+    return file.st_dev == device && file.st_ino == inode;
+}
 
 // True when the process stream on descriptor is the regular file file.
 bool is_process_stream_file(int descriptor, const struct stat& file) {
     struct stat stream;
-    return fstat(descriptor, &stream) == 0 && S_ISREG(stream.st_mode) && same_file(stream, file);
+    return fstat(descriptor, &stream) == 0 && S_ISREG(stream.st_mode) && is_file(stream, file.st_dev, file.st_ino);
 }
 
 // The name under which the run already writes the file, or null.
@@ -48,7 +51,7 @@ const char* written_as(const struct stat& file) {
     if (is_process_stream_file(STDOUT_FILENO, file)) return "stdout";
     if (is_process_stream_file(STDERR_FILENO, file)) return "stderr";
     for (int i = 0; i < held_count; ++i)
-        if (held[i].device == file.st_dev && held[i].inode == file.st_ino) return held[i].name;
+        if (is_file(file, held[i].device, held[i].inode)) return held[i].name;
     return nullptr;
 }
 

@@ -229,7 +229,7 @@ struct SameFileCase {
     const char* label;
     const char* first;   // the name the run writes first, or "stdout", "stderr"
     const char* second;  // the other name of the same file, opened for writing
-    int link;            // how second names the file: 0 a path, 1 a hard link, 2 a symbolic link
+    enum class Via { path, hard_link, symbolic_link } via;  // how second comes to name the file
 };
 
 void PrintTo(const SameFileCase& c, std::ostream* os) { *os << c.label; }
@@ -239,12 +239,12 @@ class IoLockSameFile : public IoLock, public ::testing::WithParamInterface<SameF
 TEST_P(IoLockSameFile, EndsTheRunBeforeTheFileIsTouched) {
     const SameFileCase& c = GetParam();
     const std::string content = "what the run wrote first\n";
-    const std::string first = std::string(c.first);
+    const std::string first = c.first;
     const bool stream = first == "stdout" || first == "stderr";
     const std::string file = stream ? "stream.out" : first;
     ASSERT_TRUE(write_file(path(file), stream ? content : ""));
-    if (c.link == 1) std::filesystem::create_hard_link(path(file), path(c.second));
-    if (c.link == 2) std::filesystem::create_symlink(file, path(c.second));
+    if (c.via == SameFileCase::Via::hard_link) std::filesystem::create_hard_link(path(file), path(c.second));
+    if (c.via == SameFileCase::Via::symbolic_link) std::filesystem::create_symlink(file, path(c.second));
     ChildResult r = in_dir([&] {
         std::FILE* s = nullptr;
         if (stream) {
@@ -272,18 +272,18 @@ TEST_P(IoLockSameFile, EndsTheRunBeforeTheFileIsTouched) {
         EXPECT_EQ(read_file(path(file)), content);
     }
     EXPECT_EQ(r.out, "");
-    // The lock taken under the first name stayed the run's own to the end.
+    // The kernel dropped the run's lock on the file with the process.
     EXPECT_EQ(lock_state(path(file)), "free");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, IoLockSameFile,
-    ::testing::Values(SameFileCase{"AnotherPath", "own.out", "./own.out", 0},
-                      SameFileCase{"AHardLink", "own.out", "link.out", 1},
-                      SameFileCase{"ASymbolicLink", "own.out", "link.out", 2},
-                      SameFileCase{"TheStandardOutput", "stdout", "stream.out", 0},
-                      SameFileCase{"TheStandardOutputByALink", "stdout", "link.out", 1},
-                      SameFileCase{"TheStandardError", "stderr", "link.out", 2}),
+    ::testing::Values(SameFileCase{"AnotherPath", "own.out", "./own.out", SameFileCase::Via::path},
+                      SameFileCase{"AHardLink", "own.out", "link.out", SameFileCase::Via::hard_link},
+                      SameFileCase{"ASymbolicLink", "own.out", "link.out", SameFileCase::Via::symbolic_link},
+                      SameFileCase{"TheStandardOutput", "stdout", "stream.out", SameFileCase::Via::path},
+                      SameFileCase{"TheStandardOutputByALink", "stdout", "link.out", SameFileCase::Via::hard_link},
+                      SameFileCase{"TheStandardError", "stderr", "link.out", SameFileCase::Via::symbolic_link}),
     [](const ::testing::TestParamInfo<SameFileCase>& info) { return std::string(info.param.label); });
 
 TEST_F(IoLock, AFileMadeAgainAfterItsDeleteIsLockedAgain) {
