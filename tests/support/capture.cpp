@@ -80,7 +80,7 @@ std::vector<char*> exec_arguments(const std::vector<std::string>& argv) {
 
 }  // namespace
 
-// The one fork of every child: standard input on /dev/null, the two streams
+// The one fork of every child: standard input where options say, the two streams
 // where options say, then its folder and the closed descriptors, then child,
 // which either executes or returns for _exit(0) after a flush.
 struct ChildStart {
@@ -96,7 +96,7 @@ struct ChildStart {
         if (started.pid == 0) {
             const int out = stream_fd(options.out, started.out_fd_);
             const int err = stream_fd(options.err, started.err_fd_);
-            const int in = open("/dev/null", O_RDONLY | O_CLOEXEC);
+            const int in = open(options.input.c_str(), O_RDONLY | O_CLOEXEC);
             if (out < 0 || err < 0 || in < 0) _exit(127);
             dup2(out, 1);
             dup2(err, 2);
@@ -118,6 +118,12 @@ struct ChildStart {
 ChildOptions ChildOptions::in(const std::string& dir) const {
     ChildOptions o = *this;
     o.folder = dir;
+    return o;
+}
+
+ChildOptions ChildOptions::stdin_from(const std::string& path) const {
+    ChildOptions o = *this;
+    o.input = path;
     return o;
 }
 

@@ -33,9 +33,10 @@ struct ToDescriptor {
 };
 using StreamTarget = std::variant<Captured, ToPath, ToDescriptor>;
 
-// How a child is set up. Standard input is always /dev/null.
+// How a child is set up.
 struct ChildOptions {
     std::string folder;             // where it runs ("" stays in the test's)
+    std::string input = "/dev/null";  // standard input, opened for reading, as a shell's "<" opens it
     StreamTarget out = Captured{};  // standard output
     StreamTarget err = Captured{};  // standard error
     // Of 0, 1 and 2: closed just before the body or the exec, as a shell's
@@ -47,6 +48,7 @@ struct ChildOptions {
     std::vector<int> kept;
 
     ChildOptions in(const std::string& dir) const;
+    ChildOptions stdin_from(const std::string& path) const;
     ChildOptions stdout_to(const StreamTarget& target) const;
     ChildOptions stderr_to(const StreamTarget& target) const;
     ChildOptions closing(const std::vector<int>& fds) const;

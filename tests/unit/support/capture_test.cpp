@@ -140,4 +140,22 @@ TEST(CommandStreams, GoWhereTheOptionsSay) {
     EXPECT_EQ(read_file(dir + "/err.txt"), "err\n");
 }
 
+TEST(CommandStreams, InputIsTheNullDeviceOrTheFileGiven) {
+    const TempFolder folder;
+    const std::string& dir = folder.path();
+    // The input's own device and inode, as the command sees them on descriptor 0.
+    const std::vector<std::string> identity = {"/bin/sh", "-c", "stat -L -c '%t:%T %i' /dev/stdin; cat"};
+    const ChildResult by_default = run_command(identity);
+    EXPECT_EQ(by_default.status, 0);
+    EXPECT_EQ(by_default.out, run_command({"/bin/sh", "-c", "stat -c '%t:%T %i' /dev/null"}).out);
+    ASSERT_TRUE(write_file(dir + "/in.txt", "given\n"));
+    const ChildResult from_file = run_command({"/bin/cat"}, in_folder(dir).stdin_from(dir + "/in.txt"));
+    EXPECT_EQ(from_file.status, 0);
+    EXPECT_EQ(from_file.out, "given\n");
+    const ChildResult body = run_in_child([] { std::fputs(std::fgetc(stdin) == 'g' ? "read\n" : "none\n", stdout); },
+                                          ChildOptions().stdin_from(dir + "/in.txt"));
+    EXPECT_EQ(body.out, "read\n");
+    EXPECT_EQ(read_file(dir + "/in.txt"), "given\n");
+}
+
 }  // namespace
