@@ -32,7 +32,9 @@ extern int explicit_output;  // set by every write-side request
 // for writing by name is locked against other runs from before it is
 // truncated until the process ends or the run deletes it (io_lock.h); one
 // that another run holds is refused, and so is a regular file that the run
-// already writes under another name or as its standard output or error.
+// already writes under another name or as its standard output or error, or
+// reads as its standard input. A file opened for reading that the run writes
+// under another name is refused too.
 int io_manager(unsigned int command, std::FILE** stream, const char* name, const char* extension,
                const char* owner);
 

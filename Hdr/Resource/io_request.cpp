@@ -106,6 +106,14 @@ int io_open(IoRequest& request) {
     }
     std::FILE* stream = io_is_process_stream(name) ? process_stream(name) : std::fopen(name, open_mode(command));
     if (!stream) io_refuse(request.owner, " Unable to open I/O file <%s>\n", name);
+    if (is_read(command) && !io_is_process_stream(name)) {
+        // A file the run writes under another name has been written over by
+        // now: reading it would only report its lines as faulty.
+        if (const char* other = io_lock_written_elsewhere(fileno(stream), name)) {
+            std::fclose(stream);
+            io_refuse(request.owner, " I/O file <%s> is the same file as <%s>\n", name, other);
+        }
+    }
     if (request.stream) *request.stream = stream;
     entry->stream = stream;
     entry->mode = command == CREATE ? static_cast<int>(OPEN_WRITE) : static_cast<int>(command);

@@ -1,6 +1,7 @@
-// A run that would write one file under two names (its standard output sent into a file it writes, two result names
-// made one file by a link) ends with the I/O manager's block before the second open truncates the file; names that
-// lead to a device are written as before, whoever else holds the device.
+// A run that would write one file under two names (its standard output or input a file it writes, two result names
+// made one file by a link, with or without locks) ends with the I/O manager's block before the second open truncates
+// the file, and so does a read of a file it writes under another name; names that lead to a device are written as
+// before, whoever else holds the device.
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -16,6 +17,7 @@
 
 #include "support/capture.h"
 #include "support/program_output.h"
+#include "support/strace.h"
 #include "support/temp_folder.h"
 #include "normal_runs.h"
 
@@ -24,9 +26,11 @@ using namespace normal_runs;
 
 namespace {
 
+const std::string notice = "\n ****\n ****  TAVO Run Time Error!\n ****\n\n";
 const std::string init_2_trailer =
-    "\n\n ****  ERROR detected during the 2nd part of the initialization of the simulation.\n\n"
-    "\n ****\n ****  TAVO Run Time Error!\n ****\n\n";
+    "\n\n ****  ERROR detected during the 2nd part of the initialization of the simulation.\n\n" + notice;
+// Quenby ends it with the line on its log.
+const std::string quenby_trailer = init_2_trailer + "\n ****  LOG File Ready   :                Quenby.log ****\n\n\n";
 // The log is created before the end handlers are set up: no notice follows.
 const std::string start_trailer = "\n\n ****  ERROR detected before the initialization of the simulation.\n\n";
 
@@ -39,15 +43,26 @@ std::string through_line(const std::string& text, const std::string& prefix) {
     return end == std::string::npos ? "" : text.substr(0, end + 1);
 }
 
+// How the run comes to meet one file under two names.
+enum class Way {
+    stdout_appended,  // its standard output appended to the file, as ">>" does
+    stdin_file,       // its standard input read from the file, as "<" does
+    stdin_link,       // the same, with link a symbolic link to /dev/stdin
+    hard_link,        // link a hard link of the file
+    symbolic_link     // link a symbolic link to the file
+};
+
 // A run whose second name of one file is refused.
 struct TwoNames {
     const char* label;
     const char* program;
-    const char* file;       // the file written under two names, made with content before the run
-    const char* content;
-    const char* link;       // a hard link to file, or null when the run's standard output is the file
+    const char* file;       // the file met under two names, made with content before the run
+    const char* content;    // null for Quenby's data file, as it is shipped
+    Way way;
+    const char* link;       // the link's name, for the ways that make one
+    bool without_locks;     // under strace, every flock failing as on a file system without locks
     const char* refused;    // the name the run is refused
-    const char* other;      // the name it already writes the file under
+    const char* other;      // the name it already writes or reads the file under
     const char* owner;
     const char* before;     // the run prints its normal standard error up to this text
     std::string trailer;
@@ -57,28 +72,42 @@ struct TwoNames {
 
 void PrintTo(const TwoNames& c, std::ostream* os) { *os << c.label; }
 
+// The command line of a program, with every flock failing with ENOLCK where
+// without_locks says.
+std::vector<std::string> command_of(const std::string& program, bool without_locks) {
+    if (!without_locks) return {program_path(program)};
+    return {strace_path, "-f", "-qq", "-o", "/dev/null", "-e", "trace=flock", "-e", "inject=flock:error=ENOLCK",
+            program_path(program)};
+}
+
 class OneFileTwoNames : public ::testing::TestWithParam<TwoNames> {};
 
 TEST_P(OneFileTwoNames, TheSecondNameIsRefusedBeforeTheFileIsTruncated) {
     const TwoNames& c = GetParam();
+    if (c.without_locks) ASSERT_EQ(strace_missing(), "");
     const ProgramRun& normal = normal_run(c.program);
     const TempFolder folder;
     const std::string& dir = folder.path();
-    for (const auto& input : files_of(c.program).inputs) ASSERT_TRUE(write_file(dir + "/" + input.first, input.second));
+    const ProgramFiles files = files_of(c.program);
+    for (const auto& input : files.inputs)
+        if (!c.link || input.first != c.link) ASSERT_TRUE(write_file(dir + "/" + input.first, input.second));
     const std::string file = dir + "/" + c.file;
-    ASSERT_TRUE(write_file(file, c.content));
-    if (c.link) fs::create_hard_link(file, dir + "/" + c.link);
+    ASSERT_TRUE(write_file(file, c.content ? c.content : files_of("Quenby").inputs.at("mypwl.in")));
+    if (c.way == Way::hard_link) fs::create_hard_link(file, dir + "/" + c.link);
+    if (c.way == Way::symbolic_link) fs::create_symlink(c.file, dir + "/" + c.link);
+    if (c.way == Way::stdin_link) fs::create_symlink("/dev/stdin", dir + "/" + c.link);
 
-    ChildResult r;
-    if (c.link) {
-        r = run_command({program_path(c.program)}, in_folder(dir));
-    } else {
+    ChildOptions options = in_folder(dir);
+    if (c.way == Way::stdin_file || c.way == Way::stdin_link) options = options.stdin_from(file);
+    int out = -1;
+    if (c.way == Way::stdout_appended) {
         // As ">>" leaves it: what the file held stays, so that a truncation shows.
-        const int out = open(file.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+        out = open(file.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
         ASSERT_GE(out, 0);
-        r = run_command({program_path(c.program)}, in_folder(dir).stdout_to(ToDescriptor{out}));
-        close(out);
+        options = options.stdout_to(ToDescriptor{out});
     }
+    const ChildResult r = run_command(command_of(c.program, c.without_locks), options);
+    if (out >= 0) close(out);
     const std::size_t cut = normal.result.err.find(c.before);
     ASSERT_NE(cut, std::string::npos);
     EXPECT_TRUE(r.exited);
@@ -89,22 +118,66 @@ TEST_P(OneFileTwoNames, TheSecondNameIsRefusedBeforeTheFileIsTruncated) {
     EXPECT_EQ(read_file(file), c.left(normal));
 }
 
+const char* const kept = "kept\n";
+std::string kept_text(const ProgramRun&) { return kept; }
+
+// Quenby's log as it is left by a run that ended after the declare part.
+std::string quenby_log_cut_after_declare(const ProgramRun& normal) {
+    const std::string& log = normal.file("Quenby.log");
+    const std::size_t end_lines = log.find(" ****\n ****\n ****  End of TAVO Log File");
+    return through_line(log, " ****          500.0 mV     <-  initvalue") + notice + "\n" + log.substr(end_lines);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Programs, OneFileTwoNames,
     ::testing::Values(
         // "tool >> fft.out": refused at its first result file, which keeps what it held.
-        TwoNames{"ToolOutputIntoItsSpectrum", "tool", "fft.out", "kept\n", nullptr, "fft.out", "stdout", "fft",
-                 "TAVO Debug Information:     (Open", init_2_trailer,
-                 [](const ProgramRun&) { return std::string("kept\n"); }},
+        TwoNames{"ToolOutputIntoItsSpectrum", "tool", "fft.out", kept, Way::stdout_appended, nullptr, false,
+                 "fft.out", "stdout", "fft", "TAVO Debug Information:     (Open", init_2_trailer, kept_text},
         // "Quenby >> Quenby.log": refused as it creates its log.
-        TwoNames{"QuenbyOutputIntoItsLog", "Quenby", "Quenby.log", "kept\n", nullptr, "Quenby.log", "stdout",
-                 "log file", "\n\n\n ****\n ****  Simulation", start_trailer,
-                 [](const ProgramRun&) { return std::string("kept\n"); }},
+        TwoNames{"QuenbyOutputIntoItsLog", "Quenby", "Quenby.log", kept, Way::stdout_appended, nullptr, false,
+                 "Quenby.log", "stdout", "log file", "\n\n\n ****\n ****  Simulation", start_trailer, kept_text},
+        // "Quenby < Quenby.log": the file it is given is kept.
+        TwoNames{"QuenbyInputFromItsLog", "Quenby", "Quenby.log", kept, Way::stdin_file, nullptr, false,
+                 "Quenby.log", "stdin", "log file", "\n\n\n ****\n ****  Simulation", start_trailer, kept_text},
+        // "ln -s /dev/stdin Quenby.log; Quenby < precious.txt": so is precious.txt.
+        TwoNames{"QuenbyLogLinkedToItsInput", "Quenby", "precious.txt", kept, Way::stdin_link, "Quenby.log", false,
+                 "Quenby.log", "stdin", "log file", "\n\n\n ****\n ****  Simulation", start_trailer, kept_text},
         // tmp3.out a hard link of tmp2.out: tmp2.out keeps the header that Lodric wrote before it opened tmp3.out.
-        TwoNames{"LodricResultsLinked", "Lodric", "tmp2.out", "old\n", "tmp3.out", "tmp3.out", "tmp2.out", "lodric",
-                 "TAVO Tools Information:", init_2_trailer,
-                 [](const ProgramRun& normal) { return through_line(normal.file("tmp2.out"), "# packet"); }}),
+        TwoNames{"LodricResultsLinked", "Lodric", "tmp2.out", "old\n", Way::hard_link, "tmp3.out", false, "tmp3.out",
+                 "tmp2.out", "lodric", "TAVO Tools Information:", init_2_trailer,
+                 [](const ProgramRun& normal) { return through_line(normal.file("tmp2.out"), "# packet"); }},
+        // The data file another name of the log, which the run opened first: the read is refused, and the log is
+        // what the run wrote up to it.
+        TwoNames{"QuenbyDataFileALinkOfItsLog", "Quenby", "mypwl.in", nullptr, Way::hard_link, "Quenby.log", false,
+                 "mypwl.in", "Quenby.log", "dpwl", "\n\n\n ****  Random Seed", quenby_trailer,
+                 quenby_log_cut_after_declare},
+        TwoNames{"QuenbyDataFileASymbolicLinkToItsLog", "Quenby", "Quenby.log", nullptr, Way::symbolic_link,
+                 "mypwl.in", false, "mypwl.in", "Quenby.log", "dpwl", "\n\n\n ****  Random Seed", quenby_trailer,
+                 quenby_log_cut_after_declare},
+        // Without locks the run still knows the files it writes: fft.out keeps what tool wrote before the link.
+        TwoNames{"ToolResultsLinkedWithoutLocks", "tool", "fft.out", "old\n", Way::symbolic_link, "lodric.out", true,
+                 "lodric.out", "fft.out", "lodric", "TAVO Debug Information:     (Open   I/O stream )         lodric.out",
+                 init_2_trailer,
+                 [](const ProgramRun& normal) { return through_line(normal.file("fft.out"), "# packet"); }},
+        TwoNames{"FennicResultsLinkedWithoutLocks", "Fennic", "fft.out", "old\n", Way::symbolic_link, "histo.out",
+                 true, "histo.out", "fft.out", "histoval", "TAVO Tools Information:", init_2_trailer,
+                 [](const ProgramRun& normal) { return through_line(normal.file("fft.out"), "# packet"); }}),
     [](const ::testing::TestParamInfo<TwoNames>& info) { return std::string(info.param.label); });
+
+// A file system without locks leaves a normal run as it was.
+TEST(OneFileTwoNamesWithoutLocks, ANormalRunIsWrittenAsBefore) {
+    ASSERT_EQ(strace_missing(), "");
+    const TempFolder folder;
+    const ChildResult r = run_command(command_of("tool", true), in_folder(folder.path()));
+    const ProgramRun& normal = normal_run("tool");
+    EXPECT_TRUE(r.exited);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, normal.result.out);
+    EXPECT_EQ(mask_stopwatch_text(r.err), mask_stopwatch_text(normal.result.err));
+    for (const std::string& name : files_of("tool").results)
+        EXPECT_EQ(read_file(folder.path() + "/" + name), normal.file(name)) << name;
+}
 
 // Result files linked to /dev/null, with the standard output there too, while another process holds a lock on it:
 // a device is no run's own, and the run is the normal one.
