@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -27,14 +28,23 @@ std::string listed(const std::vector<int>& fds) {
     return text;
 }
 
-// The descriptors above 2 of this process that an exec would pass on, as listed.
-std::string passed_on_at_exec() {
+// True when descriptor is open on a file within the folder (its full path).
+bool is_within(int fd, const std::string& folder) {
+    char target[4096];
+    const ssize_t n = readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), target, sizeof target - 1);
+    return n > 0 && std::string(target, static_cast<std::size_t>(n)).rfind(folder + "/", 0) == 0;
+}
+
+// The descriptors above 2 of this process that an exec would pass on and that
+// are open on files within the folder, as listed.
+std::string passed_on_at_exec(const std::string& folder) {
     DIR* listing = opendir("/proc/self/fd");
     if (!listing) return "no /proc/self/fd";
     std::vector<int> fds;
     for (dirent* e; (e = readdir(listing)) != nullptr;) {
         const int fd = std::atoi(e->d_name);
-        if (e->d_name[0] != '.' && fd > 2 && fd != dirfd(listing) && (fcntl(fd, F_GETFD) & FD_CLOEXEC) == 0)
+        if (e->d_name[0] != '.' && fd > 2 && fd != dirfd(listing) && (fcntl(fd, F_GETFD) & FD_CLOEXEC) == 0 &&
+            is_within(fd, folder))
             fds.push_back(fd);
     }
     closedir(listing);
@@ -110,15 +120,26 @@ TEST(CommandDescriptors, NoneOfASiblingStartedAtOnce) {
 
 // A body runs the test's own code and keeps the test's descriptors, but
 // neither its own capture files nor its siblings' would pass an exec there.
+// The capture files are the unnamed files under the temporary root: only
+// those are looked for, as the sanitizers' run-time makes a pipe without
+// close-on-exec for an instant (its probe of memory), which a sibling's
+// fork can copy.
 TEST(BodyDescriptors, NoCaptureFileWouldReachAnExec) {
-    const std::string before = passed_on_at_exec();
+    const std::string root = std::filesystem::canonical(temp_root()).string();
+    // The check sees a capture file that would reach an exec.
+    const ChildResult seen = run_in_child([&] {
+        const int fd = temp_file_descriptor();
+        const bool kept = fd >= 0 && fcntl(fd, F_SETFD, 0) == 0;
+        std::fputs(kept && passed_on_at_exec(root) == listed({fd}) ? "seen\n" : "unseen\n", stdout);
+    });
+    EXPECT_EQ(seen.out, "seen\n");
     std::vector<ChildResult> runs(48);
     for_each_at_once(runs.size(), 8, [&](std::size_t i) {
-        runs[i] = run_in_child([] { std::fputs(passed_on_at_exec().c_str(), stdout); });
+        runs[i] = run_in_child([&] { std::fputs(passed_on_at_exec(root).c_str(), stdout); });
     });
     for (std::size_t i = 0; i < runs.size(); ++i) {
         EXPECT_EQ(runs[i].status, 0) << "run " << i;
-        EXPECT_EQ(runs[i].out, before) << "run " << i;
+        EXPECT_EQ(runs[i].out, "") << "run " << i;
     }
 }
 
