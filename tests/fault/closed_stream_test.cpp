@@ -14,16 +14,16 @@
 #include "support/capture.h"
 #include "support/program_output.h"
 #include "support/temp_folder.h"
+#include "run_endings.h"
 
 namespace fs = std::filesystem;
+using namespace run_endings;
 
 namespace {
 
 const char* const programs[] = {"Tarsin", "Morvel", "Belrun", "Quenby", "Lodric", "tool", "Fennic", "update"};
 
 const std::string refusal = "\nTAVO Run Time Error:        (start-up)\n Standard output stream is closed\n";
-const std::string trailer = "\n\n ****  ERROR detected before the initialization of the simulation.\n\n";
-const std::string notice = "\n ****\n ****  TAVO Run Time Error!\n ****\n\n";
 
 // The data files that a program reads, copied into its folder from its source folder.
 std::vector<std::string> inputs_of(const std::string& program) {
@@ -116,7 +116,7 @@ protected:
 TEST_P(ClosedStream, StandardOutputClosedIsRefusedBeforeAnyFileIsOpened) {
     expect_normal(row().normal);
     expect_refused(row().no_output);
-    EXPECT_EQ(row().no_output.run.err, ping_list_of(row().normal.run.err) + refusal + trailer + notice);
+    EXPECT_EQ(row().no_output.run.err, ping_list_of(row().normal.run.err) + refusal + start_trailer + notice);
 }
 
 // Quenby's run is the one that shows the refusal: it creates its log before its title banner, so that a closed
@@ -139,7 +139,7 @@ TEST_P(ClosedStream, StandardInputClosedChangesNoByte) {
 TEST_P(ClosedStream, StandardInputAndOutputClosedIsRefusedAsOutputClosed) {
     expect_normal(row().normal);
     expect_refused(row().no_input_or_output);
-    EXPECT_EQ(row().no_input_or_output.run.err, ping_list_of(row().normal.run.err) + refusal + trailer + notice);
+    EXPECT_EQ(row().no_input_or_output.run.err, ping_list_of(row().normal.run.err) + refusal + start_trailer + notice);
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, ClosedStream, ::testing::ValuesIn(programs),

@@ -9,6 +9,7 @@
 #include "support/capture.h"
 #include "support/program_output.h"
 #include "support/temp_folder.h"
+#include "run_endings.h"
 
 namespace fs = std::filesystem;
 
@@ -78,10 +79,6 @@ std::vector<Change> changes() {
 const std::string block =
     "\nTAVO Run Time Error:        (dpwl[0])\n"
     " File <mypwl.in> changed while it was read\n";
-const std::string trailer =
-    "\n\n ****  ERROR detected during the 2nd part of the initialization of the simulation.\n\n"
-    "\n ****\n ****  TAVO Run Time Error!\n ****\n\n"
-    "\n ****  LOG File Ready   :                Quenby.log ****\n\n\n";
 
 TEST(DataFileChange, AFileThatDidNotChangeGivesTheNormalRun) {
     const ProgramRun normal = run_in_new_dir(program, {}, {{"mypwl.in", shipped}});
@@ -110,7 +107,7 @@ TEST(DataFileChange, EveryChangeEndsTheRunWithTheReadersBlock) {
         ASSERT_TRUE(r.change_made);
         ASSERT_TRUE(r.result.exited) << "ended by signal " << r.result.status;
         EXPECT_EQ(r.result.status, 1);
-        EXPECT_EQ(r.result.err, before + block + trailer);
+        EXPECT_EQ(r.result.err, before + block + run_endings::quenby_trailer);
         EXPECT_EQ(r.result.err.find("Normal Termination"), std::string::npos);
         EXPECT_EQ(r.result.out, "");  // the data file is read before the first step
     }

@@ -12,8 +12,10 @@
 #include "support/program_output.h"
 #include "support/strace.h"
 #include "support/temp_folder.h"
+#include "run_endings.h"
 
 namespace fs = std::filesystem;
+using namespace run_endings;
 
 namespace {
 
@@ -25,11 +27,8 @@ const std::string flush_block = "\nTAVO Run Time Error:        (I/O manager for 
                                 " flushing data from buffers I/O was not successful\n";
 const std::string f2print_block = "\nTAVO Run Time Error:        (f2print)\n"
                                   " writing in second I/O was not successful\n";
-const std::string notice = "\n ****\n ****  TAVO Run Time Error!\n ****\n\n";
-
-std::string trailer(const std::string& phase) { return "\n\n ****  ERROR detected " + phase + "\n\n"; }
-const std::string phase_3 = trailer("during the 1st part of the initialization of the simulation.");
-const std::string phase_7 = trailer("during the execution of the TAVO exit code.");
+const std::string phase_3 = error_detected("during the 1st part of the initialization of the simulation.");
+const std::string phase_7 = error_detected("during the execution of the TAVO exit code.");
 
 // What a run left: its streams, its log and its writes to the log.
 struct LogRun {

@@ -20,19 +20,13 @@
 #include "support/strace.h"
 #include "support/temp_folder.h"
 #include "normal_runs.h"
+#include "run_endings.h"
 
 namespace fs = std::filesystem;
 using namespace normal_runs;
+using namespace run_endings;
 
 namespace {
-
-const std::string notice = "\n ****\n ****  TAVO Run Time Error!\n ****\n\n";
-const std::string init_2_trailer =
-    "\n\n ****  ERROR detected during the 2nd part of the initialization of the simulation.\n\n" + notice;
-// Quenby ends it with the line on its log.
-const std::string quenby_trailer = init_2_trailer + "\n ****  LOG File Ready   :                Quenby.log ****\n\n\n";
-// The log is created before the end handlers are set up: no notice follows.
-const std::string start_trailer = "\n\n ****  ERROR detected before the initialization of the simulation.\n\n";
 
 // The lines of text up to and including the first line after the first that begins with prefix; "" when there is
 // none.
@@ -57,7 +51,7 @@ struct TwoNames {
     const char* label;
     const char* program;
     const char* file;       // the file met under two names, made with content before the run
-    const char* content;    // null for Quenby's data file, as it is shipped
+    const char* content;    // null for Quenby's data file, as it is shipped (Quenby's rows only)
     Way way;
     const char* link;       // the link's name, for the ways that make one
     bool without_locks;     // under strace, every flock failing as on a file system without locks
@@ -84,15 +78,20 @@ class OneFileTwoNames : public ::testing::TestWithParam<TwoNames> {};
 
 TEST_P(OneFileTwoNames, TheSecondNameIsRefusedBeforeTheFileIsTruncated) {
     const TwoNames& c = GetParam();
-    if (c.without_locks) ASSERT_EQ(strace_missing(), "");
+    if (c.without_locks) {
+        ASSERT_EQ(strace_missing(), "");
+    }
     const ProgramRun& normal = normal_run(c.program);
     const TempFolder folder;
     const std::string& dir = folder.path();
     const ProgramFiles files = files_of(c.program);
-    for (const auto& input : files.inputs)
-        if (!c.link || input.first != c.link) ASSERT_TRUE(write_file(dir + "/" + input.first, input.second));
+    for (const auto& input : files.inputs) {
+        if (!c.link || input.first != c.link) {
+            ASSERT_TRUE(write_file(dir + "/" + input.first, input.second));
+        }
+    }
     const std::string file = dir + "/" + c.file;
-    ASSERT_TRUE(write_file(file, c.content ? c.content : files_of("Quenby").inputs.at("mypwl.in")));
+    ASSERT_TRUE(write_file(file, c.content ? c.content : files.inputs.at("mypwl.in")));
     if (c.way == Way::hard_link) fs::create_hard_link(file, dir + "/" + c.link);
     if (c.way == Way::symbolic_link) fs::create_symlink(c.file, dir + "/" + c.link);
     if (c.way == Way::stdin_link) fs::create_symlink("/dev/stdin", dir + "/" + c.link);

@@ -19,8 +19,10 @@
 #include "support/program_output.h"
 #include "support/strace.h"
 #include "support/temp_folder.h"
+#include "run_endings.h"
 
 namespace fs = std::filesystem;
+using namespace run_endings;
 
 namespace {
 
@@ -36,13 +38,7 @@ struct Target {
     std::vector<std::string> kept;  // files of the run folder that every run leaves as the normal run leaves them
 };
 
-const std::string quenby_trailer =
-    "\n\n ****  ERROR detected during the 2nd part of the initialization of the simulation.\n\n"
-    "\n ****\n ****  TAVO Run Time Error!\n ****\n\n"
-    "\n ****  LOG File Ready   :                Quenby.log ****\n\n\n";
-const std::string lodric_trailer =
-    "\n\n ****  ERROR detected at loop #5308417 when simulation is closing.\n\n"
-    "\n ****\n ****  TAVO Run Time Error!\n ****\n\n";
+const std::string lodric_trailer = error_detected("at loop #5308417 when simulation is closing.") + notice;
 std::string join_block(const char* file) {
     return std::string("\nTAVO Run Time Error:        (join[0])\n Reading file \"") + file +
            "\" failed (Input/output error), stop at line #%ld\n Copy in file \"stdout\" is aborted.\n";

@@ -17,10 +17,12 @@
 #include "support/capture.h"
 #include "support/program_output.h"
 #include "normal_runs.h"
+#include "run_endings.h"
 #include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
 using namespace normal_runs;
+using namespace run_endings;
 
 namespace {
 
@@ -101,10 +103,6 @@ void expect_normal(const ChildResult& r, const std::string& program, const std::
             << name;
 }
 
-const std::string init_2_trailer =
-    "\n\n ****  ERROR detected during the 2nd part of the initialization of the simulation.\n\n"
-    "\n ****\n ****  TAVO Run Time Error!\n ****\n\n";
-
 // A first run held while it writes file, and a second run of a program that needs the file.
 struct SharedFile {
     const char* label;
@@ -162,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Held in the declare part's report; the second is refused as it creates the log, before its end
         // handlers are set up.
         SharedFile{"Quenby", "Quenby", "Quenby", "Quenby.log", 600, "\n\n\n ****\n ****  Simulation", "log file",
-                   "\n\n ****  ERROR detected before the initialization of the simulation.\n\n"},
+                   start_trailer},
         // Two programs that write the same name.
         SharedFile{"ToolThenFennic", "tool", "Fennic", "fft.out", 200000, "TAVO Tools Information:", "fft",
                    init_2_trailer}),

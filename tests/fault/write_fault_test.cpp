@@ -23,8 +23,10 @@
 #include "support/program_output.h"
 #include "support/strace.h"
 #include "support/temp_folder.h"
+#include "run_endings.h"
 
 namespace fs = std::filesystem;
+using namespace run_endings;
 
 namespace {
 
@@ -38,15 +40,11 @@ const std::string close_block =
     "\nTAVO Run Time Error:        (I/O manager for output)\n flushing data from buffers I/O was not successful\n";
 const std::string exit_block =
     "\nTAVO Run Time Error:        (exit) flushing data from I/O buffers was not successful\n\n";
-const std::string notice = "\n ****\n ****  TAVO Run Time Error!\n ****\n\n";
-const std::string log_ready = "\n ****  LOG File Ready   :                Quenby.log ****\n\n\n";
 
 const char phase_2[] = "before the initialization of the simulation.";
 const char phase_3[] = "during the 1st part of the initialization of the simulation.";
 const char phase_4[] = "during the 2nd part of the initialization of the simulation.";
 const char phase_7[] = "during the execution of the TAVO exit code.";
-
-std::string trailer(const std::string& phase) { return "\n\n ****  ERROR detected " + phase + "\n\n"; }
 
 // Runs argv in a new folder (with the program's data file copied in) and its streams in out.txt and err.txt there,
 // so that strace can tell the two apart by their paths.
@@ -268,7 +266,7 @@ struct Case {
 };
 
 std::string ending_text(const std::string& program, const Ending& e) {
-    std::string text = e.block + exit_block + trailer(e.phase);
+    std::string text = e.block + exit_block + error_detected(e.phase);
     if (e.notice) text += notice + (program == "Quenby" ? log_ready : "");
     return text;
 }
