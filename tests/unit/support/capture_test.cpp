@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -36,10 +37,11 @@ bool is_within(int fd, const std::string& folder) {
 }
 
 // The descriptors above 2 of this process that an exec would pass on and that
-// are open on files within the folder, as listed.
-std::string passed_on_at_exec(const std::string& folder) {
+// are open on files within the folder, in increasing order ({-1} when they
+// cannot be listed).
+std::vector<int> passed_on_at_exec(const std::string& folder) {
     DIR* listing = opendir("/proc/self/fd");
-    if (!listing) return "no /proc/self/fd";
+    if (!listing) return {-1};
     std::vector<int> fds;
     for (dirent* e; (e = readdir(listing)) != nullptr;) {
         const int fd = std::atoi(e->d_name);
@@ -48,7 +50,8 @@ std::string passed_on_at_exec(const std::string& folder) {
             fds.push_back(fd);
     }
     closedir(listing);
-    return listed(fds);
+    std::sort(fds.begin(), fds.end());
+    return fds;
 }
 
 // A pipe of the test's, closed at the end of the scope.
@@ -123,23 +126,27 @@ TEST(CommandDescriptors, NoneOfASiblingStartedAtOnce) {
 // The capture files are the unnamed files under the temporary root: only
 // those are looked for, as the sanitizers' run-time makes a pipe without
 // close-on-exec for an instant (its probe of memory), which a sibling's
-// fork can copy.
+// fork can copy. What the test itself was given there stays.
 TEST(BodyDescriptors, NoCaptureFileWouldReachAnExec) {
     const std::string root = std::filesystem::canonical(temp_root()).string();
+    const std::vector<int> before = passed_on_at_exec(root);
     // The check sees a capture file that would reach an exec.
     const ChildResult seen = run_in_child([&] {
         const int fd = temp_file_descriptor();
         const bool kept = fd >= 0 && fcntl(fd, F_SETFD, 0) == 0;
-        std::fputs(kept && passed_on_at_exec(root) == listed({fd}) ? "seen\n" : "unseen\n", stdout);
+        std::vector<int> expected = before;
+        expected.push_back(fd);
+        std::sort(expected.begin(), expected.end());
+        std::fputs(kept && passed_on_at_exec(root) == expected ? "seen\n" : "unseen\n", stdout);
     });
     EXPECT_EQ(seen.out, "seen\n");
     std::vector<ChildResult> runs(48);
     for_each_at_once(runs.size(), 8, [&](std::size_t i) {
-        runs[i] = run_in_child([&] { std::fputs(passed_on_at_exec(root).c_str(), stdout); });
+        runs[i] = run_in_child([&] { std::fputs(listed(passed_on_at_exec(root)).c_str(), stdout); });
     });
     for (std::size_t i = 0; i < runs.size(); ++i) {
         EXPECT_EQ(runs[i].status, 0) << "run " << i;
-        EXPECT_EQ(runs[i].out, "") << "run " << i;
+        EXPECT_EQ(runs[i].out, listed(before)) << "run " << i;
     }
 }
 
